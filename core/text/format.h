@@ -1,0 +1,40 @@
+#pragma once
+// The system's Format: patterns such as "%s", "%5.2f", "%0:s_%1:d" with the run-time conventions
+// the stored texts and translations were written for. A pattern that does not fit its arguments
+// (for instance a broken translation) throws EFormatError; it never reads past the arguments.
+
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <variant>
+
+class EFormatError : public std::invalid_argument
+{
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+class FormatArg
+{
+public:
+    using Value = std::variant<std::int64_t, std::uint64_t, double, QString>;
+
+    FormatArg(int v) : value_(std::int64_t(v)) {}
+    FormatArg(long v) : value_(std::int64_t(v)) {}
+    FormatArg(long long v) : value_(std::int64_t(v)) {}
+    FormatArg(unsigned v) : value_(std::uint64_t(v)) {}
+    FormatArg(unsigned long v) : value_(std::uint64_t(v)) {}
+    FormatArg(unsigned long long v) : value_(std::uint64_t(v)) {}
+    FormatArg(double v) : value_(v) {}
+    FormatArg(const QString& v) : value_(v) {}
+    FormatArg(const char* v) : value_(QString::fromUtf8(v)) {}
+
+    const Value& value() const { return value_; }
+
+private:
+    Value value_;
+};
+
+QString Format(const QString& pattern, std::initializer_list<FormatArg> args);
