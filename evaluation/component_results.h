@@ -9,6 +9,7 @@
 #include "evaluation/record_layout.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -20,15 +21,29 @@ struct TComponentResultValue
 };
 using TComponentResultList = std::vector<TComponentResultValue>;
 
+// Messages the result calculation owes the user, each shown at most once per data-file read:
+// one bad calibration must not raise a message box for every stored value.
+class TCalculationNotices
+{
+public:
+    // Shows the translated message through the dialog service unless this one was shown already.
+    void showOnce(const QString& sourceText);
+
+private:
+    QStringList shown_;
+};
+
 // Types without results (5, 7, 9, 11, 13, 15) return an empty list and leave `count` untouched.
 // The bytes of `entry` are inside `record`: the caller checked Offset + Length against it.
 TComponentResultList CalculateComponentResult(const TDataRecordLayoutEntry& entry,
                                               const TTOVR_Configuration& configuration,
-                                              ConstBytes record, std::uint8_t& count);
+                                              ConstBytes record, std::uint8_t& count,
+                                              TCalculationNotices& notices);
 // The calculator (type 15), computed from other components' results in the same record.
 TComponentResultList CalculateCalculatorResult(int entryPosition, const TDataRecordLayout& layout,
                                                const TTOVR_Configuration& configuration,
-                                               ConstBytes record, std::uint8_t& count);
+                                               ConstBytes record, std::uint8_t& count,
+                                               TCalculationNotices& notices);
 
 struct TResultName
 {

@@ -68,4 +68,5 @@ QString BytesToHexText(ConstBytes bytes, int n);
 // Length byte plus at most 255 bytes in the system code page; EShortStringConvertError beyond.
 QByteArray StringToShortString(const QString& text);
 QString SanitizeFileName(const QString& text);
+// Throws std::out_of_range for a date-time that is not finite or lies outside the years 1..9999.
 QString PeriodText(TDateTime first, TDateTime last);

@@ -1,7 +1,9 @@
 #pragma once
 // Decoders of the 128-byte blocks that describe an instrument and its stored data. Each is a
 // pure function from a block (and, where the layout depends on it, the decoded identification)
-// to a record. Offset 0 is the block id; callers check it.
+// to a record. Offset 0 is the block id; callers check it. A block shorter than its layout
+// throws EBufferRange, except the GPS block (zero position) and the component result answer
+// (Valid false).
 
 #include "core/model/codec.h"
 #include "core/model/records.h"

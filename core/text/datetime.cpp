@@ -95,7 +95,8 @@ TDateTime EncodeDateTime(const DateTimeParts& parts)
 
 DateTimeParts DecodeDateTime(TDateTime value)
 {
-    if (!std::isfinite(value) || value < kFirstDay || value >= kLastDay + 1.0)
+    // Before day 0 the fraction counts forward, so the first day covers (kFirstDay - 1, kFirstDay].
+    if (!std::isfinite(value) || value <= kFirstDay - 1.0 || value >= kLastDay + 1.0)
         throw std::out_of_range("Date/time value out of range: " + std::to_string(value));
 
     qint64 days = 0;
@@ -107,11 +108,15 @@ DateTimeParts DecodeDateTime(TDateTime value)
     } else {
         days = static_cast<qint64>(std::trunc(value));
         ms = std::llround(std::fabs(value - std::trunc(value)) * kMSecsPerDay);
+        // The fraction counts forward in time here too: a full day is the start of the next.
         if (ms >= kMSecsPerDayInt) {
-            days -= 1;
+            days += 1;
             ms = 0;
         }
     }
+    // Rounding to the millisecond may still carry past the last day or before the first.
+    if (days < qint64(kFirstDay) || days > qint64(kLastDay))
+        throw std::out_of_range("Date/time value out of range: " + std::to_string(value));
     const QDate date = QDate::fromJulianDay(days + kJulianDayOfZero);
     DateTimeParts parts;
     parts.year = date.year();

@@ -3,12 +3,15 @@
 // the stored texts and translations were written for. A pattern that does not fit its arguments
 // (for instance a broken translation) throws EFormatError; it never reads past the arguments.
 
+#include "core/text/format_settings.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 class EFormatError : public std::invalid_argument
 {
@@ -37,4 +40,12 @@ private:
     Value value_;
 };
 
+// Conversions: %d %u %x (integers), %e %f %g %n (numbers; an integer argument is taken as its
+// value), %s (texts), %% ; with index "n:", "-" (left-justify), width and ".precision", either
+// of them "*" (taken from the next integer argument). After an indexed specifier the following
+// ones continue with the argument after it. Numbers use DefaultFormatSettings() unless given.
 QString Format(const QString& pattern, std::initializer_list<FormatArg> args);
+QString Format(const QString& pattern, std::initializer_list<FormatArg> args,
+               const TFormatSettings& settings);
+QString Format(const QString& pattern, const std::vector<FormatArg>& args,
+               const TFormatSettings& settings = DefaultFormatSettings());

@@ -42,6 +42,14 @@ TEST(DateTime, DecodesTimeRoundedToTheMillisecond)
     // Just short of midnight rounds into the next day instead of giving 24:00:00.
     EXPECT_EQ(DecodeDateTime(EncodeDate(2024, 1, 2) + 0.9999999999),
               (DateTimeParts{2024, 1, 3, 0, 0, 0, 0}));
+    // Before day 0 as well: 29 Dec 1899 23:59:59.99999 is midnight of the 30th, not the 28th.
+    EXPECT_EQ(DecodeDateTime(-1.9999999999), (DateTimeParts{1899, 12, 30, 0, 0, 0, 0}));
+    EXPECT_EQ(DecodeDateTime(-0.9999999999), (DateTimeParts{1899, 12, 31, 0, 0, 0, 0}));
+    // The first day's evening lies below its day number.
+    EXPECT_EQ(DecodeDateTime(EncodeDateTime({1, 1, 1, 23, 59, 59, 999})),
+              (DateTimeParts{1, 1, 1, 23, 59, 59, 999}));
     EXPECT_THROW(DecodeDateTime(std::numeric_limits<double>::quiet_NaN()), std::out_of_range);
     EXPECT_THROW(DecodeDateTime(1e9), std::out_of_range);
+    EXPECT_THROW(DecodeDateTime(-693594.0), std::out_of_range);
+    EXPECT_THROW(DecodeDateTime(2958465.9999999999), std::out_of_range);
 }

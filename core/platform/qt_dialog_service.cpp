@@ -1,0 +1,82 @@
+#include "core/platform/qt_dialog_service.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<MessageButton, QMessageBox::StandardButton>, 8> kButtons = {{
+    {MessageButton::Ok, QMessageBox::Ok},
+    {MessageButton::Cancel, QMessageBox::Cancel},
+    {MessageButton::Yes, QMessageBox::Yes},
+    {MessageButton::No, QMessageBox::No},
+    {MessageButton::Abort, QMessageBox::Abort},
+    {MessageButton::Retry, QMessageBox::Retry},
+    {MessageButton::Ignore, QMessageBox::Ignore},
+    {MessageButton::Close, QMessageBox::Close},
+}};
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString captionOrProgramName(const QString& caption)
+{
+    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
+}
+
+}
+
+MessageButton QtDialogService::showMessage(const MessageRequest& request)
+{
+    // Centred over the active window, or over the screen when there is none.
+    QMessageBox box(boxIcon(request.icon), captionOrProgramName(request.caption), request.text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox::StandardButtons buttons;
+    for (const auto& [ours, qt] : kButtons) {
+        if (request.buttons & static_cast<unsigned>(ours))
+            buttons |= qt;
+    }
+    box.setStandardButtons(buttons ? buttons : QMessageBox::StandardButtons(QMessageBox::Ok));
+    for (const auto& [ours, qt] : kButtons) {
+        if (ours == request.defaultButton && (buttons & qt))
+            box.setDefaultButton(qt);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton chosen = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    for (const auto& [ours, qt] : kButtons) {
+        if (qt == chosen)
+            return ours;
+    }
+    return (request.buttons & static_cast<unsigned>(MessageButton::Cancel)) ? MessageButton::Cancel
+                                                                             : MessageButton::Close;
+}
+
+std::optional<QString> QtDialogService::askText(const InputRequest& request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), captionOrProgramName(request.caption),
+                                               request.prompt, QLineEdit::Normal, request.initialText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}

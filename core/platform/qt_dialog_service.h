@@ -1,0 +1,11 @@
+#pragma once
+// The program's dialog service: modal Qt message and input boxes over the active window.
+
+#include "core/platform/dialog_service.h"
+
+class QtDialogService : public DialogService
+{
+public:
+    MessageButton showMessage(const MessageRequest& request) override;
+    std::optional<QString> askText(const InputRequest& request) override;
+};

@@ -1,0 +1,120 @@
+#include "instrument/communication_window.h"
+
+#include "core/i18n/translate.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+constexpr int kClientWidth = 420;
+constexpr int kMargin = 10;
+constexpr int kBarHeight = 15;
+constexpr int kCheckBoxGap = 5;
+
+QString Text(const char* source)
+{
+    return translate(QStringLiteral("TDataAccessForm"), QString::fromUtf8(source));
+}
+
+}  // namespace
+
+TDataAccessForm::TDataAccessForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+      DataAccessLabel(new QLabel(this)),
+      DataLoadProgressBar(new QProgressBar(this)),
+      chkStopAfterNext(new QCheckBox(Text("Stop after next value"), this))
+{
+    setObjectName(QStringLiteral("DataAccessForm"));
+    DataAccessLabel->setObjectName(QStringLiteral("DataAccessLabel"));
+    DataLoadProgressBar->setObjectName(QStringLiteral("DataLoadProgressBar"));
+    chkStopAfterNext->setObjectName(QStringLiteral("chkStopAfterNext"));
+    setWindowTitle(Text("Communication"));
+
+    const int innerWidth = kClientWidth - 2 * kMargin;
+    DataAccessLabel->setGeometry(kMargin, kMargin, innerWidth, DataAccessLabel->sizeHint().height());
+    DataLoadProgressBar->setGeometry(kMargin, DataAccessLabel->geometry().bottom() + 1 + kMargin, innerWidth,
+                                     kBarHeight);
+    DataLoadProgressBar->setRange(0, 0);
+    DataLoadProgressBar->setValue(0);
+    const int barBottom = DataLoadProgressBar->geometry().bottom() + 1;
+    const int checkBoxHeight = chkStopAfterNext->sizeHint().height();
+    chkStopAfterNext->setGeometry(kMargin, barBottom + kCheckBoxGap, innerWidth, checkBoxHeight);
+    setFixedSize(kClientWidth, barBottom + checkBoxHeight + kMargin);
+}
+
+void TDataAccessForm::readOutStarted(const QString& label)
+{
+    done = false;
+    DataAccessLabel->setText(label);
+    DataLoadProgressBar->setValue(0);
+    chkStopAfterNext->setChecked(false);
+    centreOnOwner();
+    show();
+    raise();
+}
+
+void TDataAccessForm::setLabel(const QString& text)
+{
+    DataAccessLabel->setText(text);
+}
+
+void TDataAccessForm::setMaximum(int maximum)
+{
+    DataLoadProgressBar->setRange(0, maximum);
+    DataLoadProgressBar->setValue(0);
+}
+
+void TDataAccessForm::setPosition(int position)
+{
+    DataLoadProgressBar->setValue(position);
+}
+
+void TDataAccessForm::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+bool TDataAccessForm::stopAfterNextRequested() const
+{
+    return chkStopAfterNext->isChecked();
+}
+
+void TDataAccessForm::readOutFinished()
+{
+    done = true;
+    close();
+}
+
+bool TDataAccessForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Enter)
+        DataLoadProgressBar->repaint();
+    return QDialog::event(event);
+}
+
+void TDataAccessForm::closeEvent(QCloseEvent* event)
+{
+    if (done)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void TDataAccessForm::reject()
+{
+    if (done)
+        QDialog::reject();
+}
+
+void TDataAccessForm::centreOnOwner()
+{
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr)
+        return;
+    const QRect frame = owner->window()->frameGeometry();
+    move(frame.center() - rect().center());
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The communication window: shown while a read-out runs, with its progress and the box
+// "Stop after next value". It cannot be closed until the read-out is done. It also holds the
+// login windows of the instruments served in this run (LoginForms), which live as long as it.
+
+#include "instrument/login_registry.h"
+#include "instrument/readout.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+
+class TDataAccessForm : public QDialog, public TReadOutProgress
+{
+    Q_OBJECT
+
+public:
+    explicit TDataAccessForm(QWidget* owner = nullptr);
+
+    void readOutStarted(const QString& label) override;
+    void setLabel(const QString& text) override;
+    void setMaximum(int maximum) override;
+    void setPosition(int position) override;
+    void processEvents() override;
+    bool stopAfterNextRequested() const override;
+    void readOutFinished() override;
+
+    // Refused while a read-out runs (Escape would otherwise hide the window without closing it).
+    void reject() override;
+
+    TLoginRegistry& LoginForms() { return loginForms_; }
+
+    // False while a read-out runs; the window refuses to close then.
+    bool done = true;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void centreOnOwner();
+
+    QLabel* DataAccessLabel;
+    QProgressBar* DataLoadProgressBar;
+    QCheckBox* chkStopAfterNext;
+    TLoginRegistry loginForms_;
+};

@@ -1,0 +1,91 @@
+#include "instrument/start_sampling_dialog.h"
+
+#include "core/i18n/translate.h"
+#include "core/model/result_codes.h"
+#include "instrument/instrument_commands.h"
+#include "instrument/start_sampling_cycles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Text(const char* source)
+{
+    return translate(QStringLiteral("TStartSamplingDialog"), QString::fromUtf8(source));
+}
+
+}  // namespace
+
+TStartSamplingDialog::TStartSamplingDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+      SelectCycleLabel(new QLabel(Text("Select cycle to start"), this)),
+      CycleSelectionComboBox(new QComboBox(this)),
+      OKButton(new QPushButton(Text("OK"), this)),
+      CancelButton(new QPushButton(Text("Cancel"), this))
+{
+    setObjectName(QStringLiteral("StartSamplingDialog"));
+    SelectCycleLabel->setObjectName(QStringLiteral("SelectCycleLabel"));
+    CycleSelectionComboBox->setObjectName(QStringLiteral("CycleSelectionComboBox"));
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    setWindowTitle(Text("Start sampling"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SelectCycleLabel);
+    layout->addWidget(CycleSelectionComboBox);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TStartSamplingDialog::StartSampling(TCommandExchange& exchange, QString& NameOfStartedCycle,
+                                         std::uint8_t& Error)
+{
+    placeOnForegroundWindow();
+    TTOVR_CycleInformationList list;
+    ReadCycleInformationList(exchange, list, Error);
+    if (Error != kResultOk)
+        return;
+    const std::vector<TStartableCycle> cycles = StartableCycles(list);
+    if (cycles.empty()) {
+        // OK on an empty list would report a cycle as started that never was.
+        Error = kResultUnassignedCycle;
+        return;
+    }
+    {
+        const QSignalBlocker blocker(CycleSelectionComboBox);
+        CycleSelectionComboBox->clear();
+        for (const TStartableCycle& cycle : cycles)
+            CycleSelectionComboBox->addItem(cycle.name);
+        CycleSelectionComboBox->setCurrentIndex(0);
+    }
+    if (exec() != QDialog::Accepted) {
+        Error = kResultCancelled;
+        return;
+    }
+    StartNamedCycle(exchange, list, CycleSelectionComboBox->currentText(), NameOfStartedCycle, Error);
+}
+
+void TStartSamplingDialog::placeOnForegroundWindow()
+{
+    adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen != nullptr ? screen->size() : QSize();
+    const QWidget* foreground = QApplication::activeWindow();
+    const QRect area = foreground != nullptr ? foreground->frameGeometry() : QRect(QPoint(0, 0), screenSize);
+    move(CentredDialogPosition(area, frameGeometry().size(), screenSize));
+}

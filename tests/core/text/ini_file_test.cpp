@@ -1,0 +1,224 @@
+#include "core/text/ini_file.h"
+#include "tests/core/text/qstring_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+const char* const kSample = "\xEF\xBB\xBF; settings\n"
+                            "[Directories]\n"
+                            "WorkDirectory = /home/op/work \n"
+                            "SelectedDirectory=20\r\n"
+                            "workdirectory=/ignored\n"
+                            "\n"
+                            "[View]\n"
+                            "Scale=1.5\n"
+                            "Broken line\n"
+                            "[directories]\n"
+                            "Extra=1\n";
+
+}
+
+TEST(IniDocument, ReadsProfileTextCaseInsensitively)
+{
+    const MemIniFile ini(QString::fromUtf8(kSample));
+    EXPECT_EQ(ini.ReadString("DIRECTORIES", "workDirectory", "x"), "/home/op/work");
+    EXPECT_EQ(ini.ReadInteger("Directories", "SelectedDirectory", 0), 20);
+    EXPECT_EQ(ini.ReadFloat("view", "scale", 0), 1.5);
+    EXPECT_EQ(ini.ReadString("View", "Broken line", "default"), "default");
+    // The first of two sections with the same name counts.
+    EXPECT_FALSE(ini.ValueExists("Directories", "Extra"));
+    EXPECT_TRUE(ini.SectionExists("VIEW"));
+    EXPECT_FALSE(ini.SectionExists("Missing"));
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Directories", "View"}));
+    EXPECT_EQ(ini.ReadSection("directories"), QStringList({"WorkDirectory", "SelectedDirectory"}));
+    EXPECT_EQ(ini.ReadSectionValues("Directories"),
+              QStringList({"WorkDirectory=/home/op/work", "SelectedDirectory=20"}));
+    EXPECT_TRUE(ini.ReadSection("Missing").isEmpty());
+}
+
+TEST(IniDocument, WritesInPlaceKeepingOrderCommentsAndSpelling)
+{
+    MemIniFile ini(QString::fromUtf8(kSample));
+    ini.WriteString("DIRECTORIES", "WORKDIRECTORY", "/new");
+    ini.WriteInteger("directories", "History", 5);
+    ini.WriteBool("New Section", "Flag", true);
+    ini.DeleteKey("View", "SCALE");
+    EXPECT_EQ(ini.text(), "; settings\r\n"
+                          "[Directories]\r\n"
+                          "WorkDirectory=/new\r\n"
+                          "SelectedDirectory=20\r\n"
+                          "workdirectory=/ignored\r\n"
+                          "History=5\r\n"
+                          "\r\n"
+                          "[View]\r\n"
+                          "Broken line\r\n"
+                          "[directories]\r\n"
+                          "Extra=1\r\n"
+                          "\r\n"
+                          "[New Section]\r\n"
+                          "Flag=1\r\n");
+    ini.EraseSection("directories");
+    EXPECT_FALSE(ini.SectionExists("Directories"));
+    EXPECT_EQ(ini.ReadSections(), QStringList({"View", "New Section"}));
+}
+
+TEST(IniDocument, TypedValuesFallBackToTheDefault)
+{
+    MemIniFile ini("[S]\nText=abc\nHex=$10\nZero=0\nTwo=2\nEmpty=\nComma=1,5\n");
+    EXPECT_EQ(ini.ReadInteger("S", "Text", 0), 0);
+    EXPECT_EQ(ini.ReadInteger("S", "Text", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("S", "Hex", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("S", "Missing", -3), -3);
+    EXPECT_FALSE(ini.ReadBool("S", "Zero", true));
+    EXPECT_TRUE(ini.ReadBool("S", "Two", false));
+    EXPECT_TRUE(ini.ReadBool("S", "Text", true));
+    EXPECT_FALSE(ini.ReadBool("S", "Empty", false));
+    EXPECT_TRUE(ini.ValueExists("S", "Empty"));
+    EXPECT_EQ(ini.ReadString("S", "Empty", "d"), "");
+    EXPECT_EQ(ini.ReadFloat("S", "Comma", -1), -1);
+    TFormatSettings german;
+    german.DecimalSeparator = QLatin1Char(',');
+    EXPECT_EQ(ini.ReadFloat("S", "Comma", -1, german), 1.5);
+
+    ini.WriteFloat("S", "F", 0.1);
+    ini.WriteBool("S", "B", false);
+    ini.WriteInteger("S", "I", -9000000000LL);
+    EXPECT_EQ(ini.ReadString("S", "F", ""), "0.1");
+    EXPECT_EQ(ini.ReadString("S", "B", ""), "0");
+    EXPECT_EQ(ini.ReadString("S", "I", ""), "-9000000000");
+}
+
+TEST(IniDocument, RefusesWhatWouldBreakTheLineStructure)
+{
+    MemIniFile ini("[S]\nA=1\n");
+    const QString before = ini.text();
+    EXPECT_THROW(ini.WriteString("S", "A", "1\r\n[Injected]"), EIniFileException);
+    EXPECT_THROW(ini.WriteString("S", "B=C", "1"), EIniFileException);
+    EXPECT_THROW(ini.WriteString("S", "", "1"), EIniFileException);
+    EXPECT_THROW(ini.WriteString("S", "[K", "1"), EIniFileException);
+    EXPECT_THROW(ini.WriteString("S]x", "K", "1"), EIniFileException);
+    EXPECT_THROW(ini.WriteString(" ", "K", "1"), EIniFileException);
+    EXPECT_EQ(ini.text(), before);
+    // An "=" in a value is fine: the key ends at the first one.
+    ini.WriteString("S", "Url", "a=b");
+    EXPECT_EQ(MemIniFile(ini.text()).ReadString("S", "Url", ""), "a=b");
+}
+
+TEST(IniFile, WritesEveryChangeAtOnceAsUtf8WithCrLf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("user.ini");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "none"), "none");
+    ini.WriteString("Settings", "Culture", QString::fromUtf8("de-DE ä"));
+    EXPECT_EQ(readAll(path), QByteArray("[Settings]\r\nCulture=de-DE \xC3\xA4\r\n"));
+    ini.WriteInteger("Settings", "SelectedDirectory", 10);
+    EXPECT_EQ(IniFile(path).ReadInteger("settings", "selecteddirectory", 0), 10);
+    // Nothing but the ini file: the temporary file was renamed over it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"user.ini"});
+}
+
+TEST(IniFile, SeesChangesMadeByOthers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.ini");
+    IniFile first(path);
+    IniFile second(path);
+    first.WriteString("S", "A", "1");
+    EXPECT_EQ(second.ReadString("S", "A", ""), "1");
+    second.WriteString("S", "B", "2");
+    first.WriteString("S", "C", "3");
+    EXPECT_EQ(IniFile(path).ReadSectionValues("S"), QStringList({"A=1", "B=2", "C=3"}));
+}
+
+TEST(IniFile, ReadsWindowsFilesWithMarkOrCodePage)
+{
+    QTemporaryDir dir;
+    const QString bom = dir.filePath("bom.ini");
+    writeAll(bom, "\xEF\xBB\xBF[S]\r\nK=\xC3\xA4\r\n");
+    EXPECT_EQ(IniFile(bom).ReadString("S", "K", ""), QString::fromUtf8("ä"));
+    const QString ansi = dir.filePath("ansi.ini");
+    writeAll(ansi, "[S]\r\nK=Gr\xFC\xDF \x80\r\n");
+    EXPECT_EQ(IniFile(ansi).ReadString("S", "K", ""), QString::fromUtf8("Grüß €"));
+}
+
+TEST(IniFile, FailedWritesKeepThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/a.ini";
+    writeAll(path, "[S]\r\nK=old\r\n");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(folder).isWritable())
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    IniFile ini(path);
+    EXPECT_THROW(ini.WriteString("S", "K", "new"), EIniFileException);
+    EXPECT_EQ(readAll(path), QByteArray("[S]\r\nK=old\r\n"));
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "old");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(IniFile, AnUnreadableFileIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("secret.ini");
+    writeAll(path, "[S]\r\nK=kept\r\n");
+    QFile::setPermissions(path, QFile::WriteOwner);
+    if (QFile(path).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
+    EXPECT_THROW(ini.WriteString("S", "Other", "1"), EIniFileException);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(readAll(path), QByteArray("[S]\r\nK=kept\r\n"));
+}
+
+TEST(IniFile, WhatCannotBeReadOrWrittenIsReported)
+{
+    QTemporaryDir dir;
+    // A folder in place of the file cannot be read: reads give defaults, writes are refused.
+    const QString folder = dir.filePath("folder.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    IniFile unreadable(folder);
+    EXPECT_EQ(unreadable.ReadString("S", "K", "default"), "default");
+    EXPECT_THROW(unreadable.WriteString("S", "K", "1"), EIniFileException);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    IniFile nowhere(dir.filePath("missing/folder/a.ini"));
+    try {
+        nowhere.WriteString("S", "K", "1");
+        FAIL() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_NE(std::string(e.what()).find("missing/folder/a.ini"), std::string::npos) << e.what();
+    }
+}
+
+TEST(IniFile, ChangesThatChangeNothingCreateNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("none.ini");
+    IniFile ini(path);
+    ini.EraseSection("S");
+    ini.DeleteKey("S", "K");
+    EXPECT_FALSE(QFile::exists(path));
+}

@@ -1,0 +1,99 @@
+#pragma once
+// An exchange connected to a scripted peer on loopback, with short answer timeouts and the
+// dialog service scripted.
+
+#include "core/platform/dialog_service.h"
+#include "instrument/command_exchange.h"
+#include "instrument/login_registry.h"
+#include "tests/support/peer/frame_peer.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+inline TFrameTimeouts ShortTimeouts()
+{
+    TFrameTimeouts timeouts;
+    timeouts.connectMs = 2000;
+    timeouts.headerMs = 100;
+    timeouts.headerAttempts = 3;
+    timeouts.bodyMs = 300;
+    return timeouts;
+}
+
+// A login window that answers from a script: each step either logs in with a name and PIN
+// (and closes with OK when the instrument accepted it) or cancels.
+class ScriptedLoginPrompt : public TLoginPrompt
+{
+public:
+    struct Step
+    {
+        bool cancel = false;
+        QString userName;
+        std::uint16_t pin = kNoPin;
+    };
+
+    void queueLogin(const QString& userName, std::uint16_t pin) { steps_.push_back({false, userName, pin}); }
+    void queueCancel() { steps_.push_back({true, {}, kNoPin}); }
+
+    bool askLogin(const QString& devId, TLoginState& state, TCommandExchange& exchange) override
+    {
+        askedFor.push_back(devId);
+        // Like the window: it stays open after a failed login until the user cancels.
+        while (!steps_.empty()) {
+            const Step step = steps_.front();
+            steps_.erase(steps_.begin());
+            if (step.cancel)
+                return false;
+            state._userName = step.userName;
+            state._pin = step.pin;
+            const bool accepted = state.login(exchange) == 0;
+            state._succeeded = accepted;
+            state._loggedIn = accepted;
+            if (accepted)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<QString> askedFor;
+
+private:
+    std::vector<Step> steps_;
+};
+
+class ExchangeFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.listening());
+        ASSERT_TRUE(connection.TcpConnect(peer.host(), peer.port()));
+        logins.setPrompt(&prompt);
+        exchange.CurrentDevId = QStringLiteral("dev-7");
+    }
+
+    TestFramePeer peer;
+    TTcpIpConnection connection{ShortTimeouts()};
+    TLoginRegistry logins;
+    TCommandExchange exchange{connection, logins};
+    ScriptedLoginPrompt prompt;
+    ScriptedDialogService dialogs;
+};
+
+inline TMsgData PayloadOf(std::initializer_list<std::uint8_t> bytes)
+{
+    TMsgData payload{};
+    std::size_t i = 0;
+    for (const std::uint8_t byte : bytes)
+        payload[i++] = byte;
+    return payload;
+}
+
+inline PeerBytes Prefix(const TMsgData& payload, std::size_t count)
+{
+    return PeerBytes(payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(count));
+}

@@ -1,0 +1,164 @@
+#pragma once
+// Writes data files ("*.mkb") from a plain description, for tests: the module identification,
+// module information, record directory, component information and configuration records, then
+// record headers and data records in the order they were added. Odd files for fault cases come
+// from the raw hooks (addRawRecord, addRawBytes) or from editing records() before joining them.
+//
+// Typical use:
+//     MkbBuilder mkb(4);
+//     mkb.addComponent({.Slot = 0, .Type = 3, .Name = "DIN", .DataRecordSize = 12,
+//                       .Configuration = MkbStatusInputBlock("Door", "open", "closed", "opened")});
+//     mkb.addRecordHeaderForAllComponents();
+//     mkb.addDataRecord({.Time = {0, 30, 10, 2, 1, 2024}, .Bytes = {{0, MkbStatusInputData(1, 2, 3, 1)}}});
+//     mkb.writeFile(path);
+
+#include "core/model/records.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+using MkbRecord = std::array<std::uint8_t, 128>;
+using MkbBytes = std::vector<std::uint8_t>;
+
+struct MkbModule
+{
+    std::uint8_t DeviceType = 4;
+    // Byte 29 of the identification block: the byte order of that block's own numbers.
+    // Default: 1 for device type 4, 0 otherwise.
+    std::optional<std::uint8_t> IdentificationByteOrder;
+    std::uint8_t SoftwareVersion = 7;
+    std::int16_t DeviceNumber = 1234;
+    std::uint8_t Language = 0;
+    std::uint8_t Address = 1;
+    QString ModuleName = QStringLiteral("Cellar");
+    QString ConfigurationName = QStringLiteral("Standard");
+    TDateRecord LastConfigurationChange{1, 1, 2024};
+    // Number of slots the instrument reports; default: the highest component slot + 1.
+    std::optional<std::uint8_t> ComponentCount;
+    std::uint8_t NumberOfBitControlledComponents = 32;
+    std::uint8_t MaxNumberOfAlerts = 0;
+    // Slots the record directory announces; default: every added component's slot.
+    std::optional<std::uint64_t> DirectoryMask;
+};
+
+struct MkbComponent
+{
+    int Slot = 0;
+    std::uint16_t Type = 0;
+    std::uint16_t Revision = 0;
+    QString Name;
+    std::int32_t DataRecordSize = 0;  // bytes in each data record; negative counts by magnitude
+    // Device types 1 to 3: only the low byte is stored; bit 7 announces the extended block.
+    std::uint64_t Availability = 1;
+    std::uint8_t ControlFormat = 0;  // device types 1 to 3 (type 4 keeps it in the availability)
+    std::uint64_t HardwareCapability = 0;
+    MkbBytes Configuration;     // the configuration block, zero-padded to the announced size
+    MkbBytes ExtConfiguration;  // device types 1 to 3, written when Availability has bit 7
+    // Announced block size; default: Configuration.size().
+    std::optional<std::uint32_t> ConfigurationBlockSize;
+};
+
+struct MkbGps
+{
+    std::uint8_t Status = 0;  // 1 = valid position
+    float Latitude = 0;
+    char NS = 'N';
+    float Longitude = 0;
+    char EW = 'E';
+    float Altitude = 0;
+    char Unit = 'M';
+    float Deviation = 0;
+};
+
+struct MkbDataRecord
+{
+    TRealTime Time{0, 0, 12, 1, 1, 2024};  // Sec, Min, Hour, Day, Month, Year
+    MkbGps Gps;                            // written for device types 2 to 4
+    // The data of each component by slot; missing or short data is zero-filled, long data cut.
+    std::map<int, MkbBytes> Bytes;
+};
+
+class MkbBuilder
+{
+public:
+    explicit MkbBuilder(std::uint8_t deviceType);
+
+    MkbModule& module() { return module_; }
+
+    MkbBuilder& addComponent(MkbComponent component);
+
+    // A record header selecting the slots of the mask (bit n = slot n); later data records are
+    // laid out by it.
+    MkbBuilder& addRecordHeader(std::uint64_t dataMask);
+    MkbBuilder& addRecordHeaderForAllComponents();
+    // One data record laid out by the last header: a 0x55 record and its 0xAA continuations.
+    MkbBuilder& addDataRecord(const MkbDataRecord& record);
+    // The given data-record bytes as a 0x55 record and continuations, however long.
+    MkbBuilder& addDataRecordBytes(const MkbBytes& bytes);
+    // One 128-byte record: the id and up to 127 payload bytes.
+    MkbBuilder& addRawRecord(std::uint8_t id, const MkbBytes& payload = {});
+    // Bytes appended as they are (for instance a trailing partial record).
+    MkbBuilder& addRawBytes(const MkbBytes& bytes);
+
+    // Time stamp, GPS block (device types 2 to 4), then the components of the last header.
+    std::uint32_t dataRecordLength() const;
+    // Byte order of the instrument's numbers: 1 (little-endian) for device type 4, else 0.
+    std::uint8_t byteOrder() const;
+
+    // The leading records: identification, information, directory, component information and
+    // configuration records.
+    std::vector<MkbRecord> leadingRecords() const;
+    // The whole file.
+    MkbBytes bytes() const;
+    bool writeFile(const QString& path) const;
+
+    static MkbBytes join(const std::vector<MkbRecord>& records);
+
+private:
+    std::uint8_t componentCount() const;
+    std::uint64_t directoryMask() const;
+    const MkbComponent* component(int slot) const;
+    MkbRecord moduleIdRecord() const;
+    MkbRecord moduleInfoRecord() const;
+    MkbRecord directoryRecord() const;
+    MkbRecord componentInfoRecord(const MkbComponent& component) const;
+    void appendConfigurationRecords(const MkbComponent& component, std::vector<MkbRecord>& records) const;
+
+    MkbModule module_;
+    std::map<int, MkbComponent> components_;
+    std::uint64_t headerMask_ = 0;
+    std::uint32_t dataRecordCount_ = 0;
+    MkbBytes body_;
+};
+
+// Configuration blocks and data of the common component types, in the instrument's byte order
+// (flag 1 little-endian, else big-endian).
+// Sensor (types 1, 2, 4, 10): T(x) = a1 x + a0 unless another transfer function is given.
+MkbBytes MkbSensorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit,
+                     std::uint8_t inputConfiguration = 0, float a0 = 0, float a1 = 1,
+                     std::uint8_t transferFunction = 0, float a2 = 0, float a3 = 0);
+MkbBytes MkbSensorData(std::uint8_t byteOrder, std::int32_t sum, std::int32_t count, std::uint16_t minimum,
+                    std::uint16_t maximum);
+constexpr std::int32_t kMkbSensorDataSize = 14;
+
+MkbBytes MkbStatusInputBlock(const QString& inputName, const QString& activeText, const QString& inactiveText,
+                          const QString& transitionText);
+MkbBytes MkbStatusInputData(std::uint8_t byteOrder, std::int32_t active, std::int32_t inactive,
+                         std::int32_t transitions);
+constexpr std::int32_t kMkbStatusInputDataSize = 12;
+
+MkbBytes MkbTransmitterBlock(std::uint8_t byteOrder, const QString& value, const QString& unit, float unitFactor);
+MkbBytes MkbTransmitterData(std::uint8_t byteOrder, float sum, std::int32_t count, float minimum, float maximum);
+constexpr std::int32_t kMkbTransmitterDataSize = 20;
+
+// Calculator: formula and its (slot, result index) sources and coefficients. Its slot's
+// HardwareCapability must announce them: MkbCalculatorCapability(sources, coefficients).
+MkbBytes MkbCalculatorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit, std::uint8_t formula,
+                         const std::vector<std::pair<std::uint8_t, std::uint8_t>>& sources,
+                         const std::vector<float>& coefficients);
+std::uint64_t MkbCalculatorCapability(int sources, int coefficients);

@@ -1,0 +1,1 @@
+"""Loopback stand-in for one instrument speaking the framed command protocol."""
