@@ -17,12 +17,9 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
-
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -48,24 +45,43 @@ const QString& LoggerFile()
         const QString file = folder.filePath(QStringLiteral("logger.mkb"));
         MkbBuilder mkb(4);
         const std::uint8_t le = mkb.byteOrder();
-        mkb.addComponent(Component(0, 2, kMkbSensorDataSize, MkbSensorBlock(le, QStringLiteral("Temp"), QStringLiteral("C"), 1, -40, 0.1f)));
-        mkb.addComponent(Component(1, 2, kMkbSensorDataSize, MkbSensorBlock(le, QStringLiteral("Hum"), QStringLiteral("%"), 1, 0, 0.05f)));
-        mkb.addComponent(Component(2, 4, kMkbSensorDataSize, MkbSensorBlock(le, QStringLiteral("Rn"), QStringLiteral("cpm"), 0)));
-        mkb.addComponent(Component(3, 4, kMkbSensorDataSize, MkbSensorBlock(le, QStringLiteral("Tn"), QStringLiteral("cpm"), 2)));
-        mkb.addComponent(Component(4, 3, kMkbStatusInputDataSize,
-                                   MkbStatusInputBlock(QStringLiteral("Door"), QStringLiteral("open"), QStringLiteral("closed"),
-                                                    QStringLiteral("opened"))));
-        mkb.addComponent(Component(5, 12, kMkbTransmitterDataSize, MkbTransmitterBlock(le, QStringLiteral("Press"), QStringLiteral("hPa"), 1)));
-        mkb.addComponent(Component(6, 10, kMkbSensorDataSize, MkbSensorBlock(le, QStringLiteral("Batt"), QStringLiteral("V"), 0, 0, 0.001f)));
-        MkbComponent calculator = Component(7, 15, 0,
-                                            MkbCalculatorBlock(le, QStringLiteral("Rn+Tn"), QStringLiteral("cpm"), 0, {{2, 0}, {3, 0}}, {1, 1, 0}));
+        mkb.addComponent(Component(
+            0, 2, kMkbSensorDataSize,
+            MkbSensorBlock(le, QStringLiteral("Temp"), QStringLiteral("C"), 1, -40, 0.1f)));
+        mkb.addComponent(
+            Component(1, 2, kMkbSensorDataSize,
+                      MkbSensorBlock(le, QStringLiteral("Hum"), QStringLiteral("%"), 1, 0, 0.05f)));
+        mkb.addComponent(
+            Component(2, 4, kMkbSensorDataSize,
+                      MkbSensorBlock(le, QStringLiteral("Rn"), QStringLiteral("cpm"), 0)));
+        mkb.addComponent(
+            Component(3, 4, kMkbSensorDataSize,
+                      MkbSensorBlock(le, QStringLiteral("Tn"), QStringLiteral("cpm"), 2)));
+        mkb.addComponent(
+            Component(4, 3, kMkbStatusInputDataSize,
+                      MkbStatusInputBlock(QStringLiteral("Door"), QStringLiteral("open"),
+                                          QStringLiteral("closed"), QStringLiteral("opened"))));
+        mkb.addComponent(
+            Component(5, 12, kMkbTransmitterDataSize,
+                      MkbTransmitterBlock(le, QStringLiteral("Press"), QStringLiteral("hPa"), 1)));
+        mkb.addComponent(Component(
+            6, 10, kMkbSensorDataSize,
+            MkbSensorBlock(le, QStringLiteral("Batt"), QStringLiteral("V"), 0, 0, 0.001f)));
+        MkbComponent calculator =
+            Component(7, 15, 0,
+                      MkbCalculatorBlock(le, QStringLiteral("Rn+Tn"), QStringLiteral("cpm"), 0,
+                                         {{2, 0}, {3, 0}}, {1, 1, 0}));
         calculator.HardwareCapability = MkbCalculatorCapability(2, 3);
         mkb.addComponent(calculator);
         mkb.addRecordHeaderForAllComponents();
         for (int i = 0; i < kRecords; ++i) {
             MkbDataRecord record;
-            record.Time = {std::uint16_t(i % 60), std::uint16_t(i / 60 % 60), std::uint16_t(i / 3600 % 24),
-                           std::uint16_t(1 + i / 86400), 1, 2024};
+            record.Time = {std::uint16_t(i % 60),
+                           std::uint16_t(i / 60 % 60),
+                           std::uint16_t(i / 3600 % 24),
+                           std::uint16_t(1 + i / 86400),
+                           1,
+                           2024};
             record.Gps = {1, 51.5f, 'N', 7.5f, 'E', 100, 'M', 2};
             record.Bytes = {{0, MkbSensorData(le, 2000 + i % 100, 10, 190, 210)},
                             {1, MkbSensorData(le, 5000, 10, 480, 520)},
@@ -153,9 +169,17 @@ void ReadDataFileBenchmark(benchmark::State& state)
     state.counters["file_mb"] = double(fileSize) / 1e6;
 }
 
-BENCHMARK(ReadDataFileBenchmark)->Name("ReadDataFile")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ReadDataFileBenchmark)->Name("ReadDataFileWarmHeap")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ReadDataFileBenchmark)
+    ->Name("ReadDataFile")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(ReadDataFileBenchmark)
+    ->Name("ReadDataFileWarmHeap")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

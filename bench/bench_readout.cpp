@@ -51,17 +51,17 @@ struct BestTimes
 BestTimes best;
 
 // One simulator for the whole run: generating the records takes it a while.
-std::unique_ptr<SimulatorProcess> simulator;
+std::unique_ptr<SimulatorProcess> sharedSimulator;
 
 SimulatorProcess* Simulator()
 {
-    if (!simulator) {
-        simulator = std::make_unique<SimulatorProcess>(SimulatorProcess::bundledScenario(QStringLiteral("bulk_20000.json")));
-        simulator->disableJournal();
-        if (!simulator->start(120000))
-            std::fprintf(stderr, "simulator: %s\n", qPrintable(simulator->failure()));
+    if (!sharedSimulator) {
+        sharedSimulator = std::make_unique<SimulatorProcess>(SimulatorProcess::bundledScenario(QStringLiteral("bulk_20000.json")));
+        sharedSimulator->disableJournal();
+        if (!sharedSimulator->start(120000))
+            std::fprintf(stderr, "simulator: %s\n", qPrintable(sharedSimulator->failure()));
     }
-    return simulator->port() != 0 ? simulator.get() : nullptr;
+    return sharedSimulator->port() != 0 ? sharedSimulator.get() : nullptr;
 }
 
 // Lets events run and nothing else: the read-out's own cost.
@@ -307,6 +307,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintSummary();
-    simulator.reset();
+    sharedSimulator.reset();
     return 0;
 }

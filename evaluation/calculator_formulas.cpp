@@ -2,6 +2,7 @@
 
 #include "evaluation/transfer_functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -119,10 +120,11 @@ TFormulaResult EvaluateCalculatorFormula(std::uint8_t formula, const TCalcSource
     if (!value)
         return {};
 
+    const auto n = static_cast<std::size_t>(std::clamp(sources.Count, 0, kCalcMaxSources));
     bool uncertain = false; // some source carries a relative uncertainty
     bool limited = false;   // some source is below or above a limit
-    for (int i = 0; i < sources.Count && i < kCalcMaxSources; ++i) {
-        const std::int32_t specifier = sources.Specifier[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t specifier = sources.Specifier[i];
         uncertain = uncertain || specifier == kSpecWithUncertainty;
         limited = limited || specifier == kSpecBelowLimit || specifier == kSpecAboveLimit;
     }
@@ -142,10 +144,10 @@ TFormulaResult EvaluateCalculatorFormula(std::uint8_t formula, const TCalcSource
     case 0:
     case 3:
         if (uncertain) {
+            // Sum of the source terms k_i X_i.
             double squares = 0;
-            for (int i = 0; i < (formula == 0 ? 2 : 3); ++i)
-                squares += sq(k[static_cast<std::size_t>(i)] * x[static_cast<std::size_t>(i)] *
-                              d[static_cast<std::size_t>(i)]);
+            for (std::size_t i = 0; i < (formula == 0 ? 2u : 3u); ++i)
+                squares += sq(k[i] * x[i] * d[i]);
             result.Deviation = std::sqrt(squares) / v;
             result.Specifier = kSpecWithUncertainty;
         } else {
@@ -159,8 +161,8 @@ TFormulaResult EvaluateCalculatorFormula(std::uint8_t formula, const TCalcSource
     case 6:
         if (uncertain) {
             double squares = 0;
-            for (int i = 0; i < sources.Count && i < kCalcMaxSources; ++i)
-                squares += sq(d[static_cast<std::size_t>(i)]);
+            for (std::size_t i = 0; i < n; ++i)
+                squares += sq(d[i]);
             result.Deviation = (v - k[1]) * std::sqrt(squares) / v;
             result.Specifier = kSpecWithUncertainty;
         } else {
@@ -170,18 +172,14 @@ TFormulaResult EvaluateCalculatorFormula(std::uint8_t formula, const TCalcSource
     case 7:
     case 8:
         if (uncertain) {
-            // Relative deviation of the linear pair, then combined with the remaining factor.
-            const int a = formula == 7 ? 0 : 1;
-            const int b = a + 1;
-            const int other = formula == 7 ? 2 : 0;
-            const double ka = formula == 7 ? k[0] : k[1];
-            const double kb = formula == 7 ? k[1] : k[2];
-            const double xa = x[static_cast<std::size_t>(a)], xb = x[static_cast<std::size_t>(b)];
-            const double r = std::sqrt(sq(ka * xa * d[static_cast<std::size_t>(a)]) +
-                                       sq(kb * xb * d[static_cast<std::size_t>(b)])) /
-                             (ka * xa + kb * xb);
-            result.Deviation =
-                (v - k[3]) * std::sqrt(sq(r) + sq(d[static_cast<std::size_t>(other)])) / v;
+            // Relative deviation of the linear pair (k0 X0 + k1 X1, or k1 X1 + k2 X2), combined
+            // with the one of the remaining source.
+            const std::size_t a = formula == 7 ? 0 : 1;
+            const std::size_t b = a + 1;
+            const std::size_t other = formula == 7 ? 2 : 0;
+            const double r = std::sqrt(sq(k[a] * x[a] * d[a]) + sq(k[b] * x[b] * d[b])) /
+                             (k[a] * x[a] + k[b] * x[b]);
+            result.Deviation = (v - k[3]) * std::sqrt(sq(r) + sq(d[other])) / v;
             result.Specifier = kSpecWithUncertainty;
         } else {
             limitedResult();

@@ -6,6 +6,7 @@
 #include "evaluation/component_results.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "evaluation/vreg08_configuration.h"
 #include "evaluation/vreg_configuration.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>

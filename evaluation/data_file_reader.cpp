@@ -8,14 +8,14 @@
 #include "evaluation/track_building.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <typeinfo>
 #include <vector>
 
@@ -25,6 +25,21 @@ constexpr int kPayloadSize = kDataFileRecordSize - 1;
 using TRecord = std::array<std::uint8_t, kDataFileRecordSize>;
 
 enum class ReadOutcome { Record, End, Failed };
+
+// Asks for transparent huge pages for a large value array: where page faults are slow (virtual
+// machines), faulting in a long track's values 4 KiB at a time costs more than reading the file.
+// Only whole 2 MiB ranges inside the array are advised; the advice may be ignored.
+void AdviseHugePages(const void* data, std::size_t bytes)
+{
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    if (bytes < 2 * kHugePage)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 // Hands out the file's whole records one by one; bytes after the last whole record are never
 // handed out.
@@ -51,7 +66,10 @@ public:
         return ReadOutcome::Record;
     }
 
-    std::uint64_t remainingRecords() const override { return (bytes_.size() - position_) / kDataFileRecordSize; }
+    std::uint64_t remainingRecords() const override
+    {
+        return (bytes_.size() - position_) / kDataFileRecordSize;
+    }
 
 private:
     ConstBytes bytes_;
@@ -63,14 +81,14 @@ class FileRecordSource : public RecordSource
 {
 public:
     explicit FileRecordSource(QFile& file)
-        : file_(file), chunk_(kChunkRecords * kDataFileRecordSize), size_(std::uint64_t(std::max<qint64>(file.size(), 0)))
+        : file_(file), chunk_(kChunkRecords * kDataFileRecordSize),
+          size_(std::uint64_t(std::max<qint64>(file.size(), 0)))
     {
     }
 
     std::uint64_t remainingRecords() const override
     {
-        const std::uint64_t consumed = std::uint64_t(std::max<qint64>(file_.pos(), 0)) - (filled_ - position_);
-        return consumed < size_ ? (size_ - consumed) / kDataFileRecordSize : 0;
+        return handedOut_ < size_ ? (size_ - handedOut_) / kDataFileRecordSize : 0;
     }
 
     ReadOutcome next(TRecord& record) override
@@ -86,6 +104,7 @@ public:
         }
         std::memcpy(record.data(), chunk_.data() + position_, record.size());
         position_ += record.size();
+        handedOut_ += record.size();
         return ReadOutcome::Record;
     }
 
@@ -118,6 +137,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     std::uint64_t size_;
+    std::uint64_t handedOut_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;
 };
@@ -158,7 +178,10 @@ private:
 
     const TTOVR_ModuleID& moduleId() const { return configuration_.TOVR_ModuleID; }
 
-    bool olderGeneration() const { return moduleId().DeviceType >= 1 && moduleId().DeviceType <= 3; }
+    bool olderGeneration() const
+    {
+        return moduleId().DeviceType >= 1 && moduleId().DeviceType <= 3;
+    }
 
     // Files of device types other than 1 to 4 carry no component records.
     bool slotSelected(int slot) const
@@ -166,7 +189,8 @@ private:
         const std::uint32_t type = moduleId().DeviceType;
         if (type < 1 || type > 4)
             return false;
-        if (slot >= static_cast<int>(std::min<std::uint32_t>(moduleId().ComponentCount, kComponentSlots)))
+        if (slot >=
+            static_cast<int>(std::min<std::uint32_t>(moduleId().ComponentCount, kComponentSlots)))
             return false;
         return directory_.selects(slot);
     }
@@ -205,7 +229,7 @@ private:
                 continue;
             TComponentInformation& component = configuration_.TOVR_Components[std::size_t(slot)];
             const TResultCode code = olderGeneration() ? readOlderConfiguration(component)
-                                                        : readConfiguration(component);
+                                                       : readConfiguration(component);
             if (code != kResultOk)
                 return code;
         }
@@ -217,7 +241,8 @@ private:
     TResultCode readOlderConfiguration(TComponentInformation& component)
     {
         const bool extended = (component.ComponentAvailability & kExtendedConfigurationFlag) != 0;
-        const std::size_t size = std::min<std::size_t>(component.ComponentConfigurationBlockSize, kPayloadSize);
+        const std::size_t size =
+            std::min<std::size_t>(component.ComponentConfigurationBlockSize, kPayloadSize);
         if (const TResultCode code = expectRecord(kBlockConfiguration); code != kResultOk)
             return code;
         std::memcpy(component.ComponentConfiguration.data(), record_.data() + 1, size);
@@ -254,9 +279,9 @@ private:
         // Grows with the record length up to its limit, so that short records need no 64 KiB.
         std::vector<std::uint8_t> buffer;
         TDataRecordLayout layout;
-        std::uint64_t length = 0;  // L of the current layout; 0 before the first header
-        std::uint64_t filled = 0;  // bytes of the current data record consumed so far
-        bool assembling = false;   // a data record has started and is not complete yet
+        std::uint64_t length = 0; // L of the current layout; 0 before the first header
+        std::uint64_t filled = 0; // bytes of the current data record consumed so far
+        bool assembling = false;  // a data record has started and is not complete yet
         TCalculationNotices notices;
 
         auto append = [&]() {
@@ -277,10 +302,11 @@ private:
 
             switch (record_[0]) {
             case kBlockRecordHeader:
-                length = BuildDataRecordLayout(DecodeRecordHeaderFrame(record_, moduleId()), configuration_, layout);
+                length = BuildDataRecordLayout(DecodeRecordHeaderFrame(record_, moduleId()),
+                                               configuration_, layout);
                 if (buffer.size() < kDataRecordBufferSize)
-                    buffer.resize(std::size_t(std::min<std::uint64_t>(std::max<std::uint64_t>(length, buffer.size()),
-                                                                      kDataRecordBufferSize)));
+                    buffer.resize(std::size_t(std::min<std::uint64_t>(
+                        std::max<std::uint64_t>(length, buffer.size()), kDataRecordBufferSize)));
                 // A record begun under the previous layout cannot be completed under this one.
                 assembling = false;
                 continue;
@@ -302,10 +328,12 @@ private:
 
             if (filled == length) {
                 assembling = false;
-                const std::size_t kept = std::size_t(std::min<std::uint64_t>(length, buffer.size()));
+                const std::size_t kept =
+                    std::size_t(std::min<std::uint64_t>(length, buffer.size()));
                 const std::size_t knownTracks = tracks.size();
                 try {
-                    AddRecordToTracks(tracks, configuration_, layout, ConstBytes(buffer.data(), kept), notices);
+                    AddRecordToTracks(tracks, configuration_, layout,
+                                      ConstBytes(buffer.data(), kept), notices);
                 } catch (const EDateFormatException&) {
                     // A sample with an impossible date is dropped; the others are kept.
                 }
@@ -315,16 +343,21 @@ private:
     }
 
     // A new track gets room for one value per data record the rest of the file can hold, so that
-    // its values are neither moved while the list grows nor kept with spare room: a read-out is
-    // mostly one layout from start to end. The room is bounded by the file's size.
+    // its values are not moved again and again while the list grows: a read-out mostly keeps one
+    // layout from start to end. Room a track does not use is never touched, so it costs address
+    // space, not memory.
     void reserveValues(TTrackList& tracks, std::size_t firstNew, std::uint64_t length) const
     {
         if (firstNew == tracks.size())
             return;
-        const std::uint64_t recordsPerDataRecord = std::max<std::uint64_t>(1, (length + kPayloadSize - 1) / kPayloadSize);
+        const std::uint64_t recordsPerDataRecord =
+            std::max<std::uint64_t>(1, (length + kPayloadSize - 1) / kPayloadSize);
         const std::uint64_t values = 1 + source_.remainingRecords() / recordsPerDataRecord;
-        for (std::size_t t = firstNew; t < tracks.size(); ++t)
-            tracks[t]->Values.reserve(std::size_t(values));
+        for (std::size_t t = firstNew; t < tracks.size(); ++t) {
+            std::vector<TTrackValue>& trackValues = tracks[t]->Values;
+            trackValues.reserve(std::size_t(values));
+            AdviseHugePages(trackValues.data(), trackValues.capacity() * sizeof(TTrackValue));
+        }
     }
 
     RecordSource& source_;
@@ -337,8 +370,8 @@ QString ExceptionTypeName(const std::exception& exception)
 {
     const char* mangled = typeid(exception).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled);
 }
 
@@ -346,7 +379,7 @@ QString ExceptionTypeName(const std::exception& exception)
 // a failure to evaluate the contents reads as a wrong file format, lack of memory as an internal
 // error. The partial track list is released by the caller's scope.
 TResultCode ReadFrom(RecordSource& source, TTOVR_Configuration& configuration, PTrackList& tracks,
-                      TDataFileError* error)
+                     TDataFileError* error)
 {
     auto list = std::make_shared<TTrackList>();
     TResultCode code = kResultOk;
@@ -366,17 +399,17 @@ TResultCode ReadFrom(RecordSource& source, TTOVR_Configuration& configuration, P
     return code;
 }
 
-}  // namespace
+} // namespace
 
 TResultCode ReadDataBytes(ConstBytes bytes, TTOVR_Configuration& configuration, PTrackList& tracks,
-                           TDataFileError* error)
+                          TDataFileError* error)
 {
     MemoryRecordSource source(bytes);
     return ReadFrom(source, configuration, tracks, error);
 }
 
-TResultCode ReadDataFile(const QString& fileName, TTOVR_Configuration& configuration, PTrackList& tracks,
-                          TDataFileError* error)
+TResultCode ReadDataFile(const QString& fileName, TTOVR_Configuration& configuration,
+                         PTrackList& tracks, TDataFileError* error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))

@@ -11,7 +11,6 @@
 #include "core/model/result_codes.h"
 
 #include <QString>
-
 #include <cstdint>
 
 constexpr int kDataFileRecordSize = 128;
@@ -25,7 +24,7 @@ constexpr std::size_t kDataRecordBufferSize = 65536;
 struct TDataFileError
 {
     QString Message;
-    QString Type;  // class name of the exception
+    QString Type; // class name of the exception
 };
 
 // Result codes: 0 read; 6 the file cannot be opened; 17 a record has an unexpected block id;
@@ -34,9 +33,9 @@ struct TDataFileError
 // `configuration` is filled in place (the caller zero-fills it) and keeps what was read when
 // reading fails. `tracks` receives the track list on success, or nullptr when the file holds no
 // values; on failure it is left unchanged. The file is read once, front to back, in chunks.
-TResultCode ReadDataFile(const QString& fileName, TTOVR_Configuration& configuration, PTrackList& tracks,
-                          TDataFileError* error = nullptr);
+TResultCode ReadDataFile(const QString& fileName, TTOVR_Configuration& configuration,
+                         PTrackList& tracks, TDataFileError* error = nullptr);
 
 // The same for a file image in memory; trailing bytes short of a record are ignored.
 TResultCode ReadDataBytes(ConstBytes bytes, TTOVR_Configuration& configuration, PTrackList& tracks,
-                           TDataFileError* error = nullptr);
+                          TDataFileError* error = nullptr);

@@ -1,3 +1,8 @@
 #include "evaluation/results_log.h"
 
-Q_LOGGING_CATEGORY(lcComponentResults, "mkestra.evaluation.results", QtWarningMsg)
+#include "core/platform/debug_output.h"
+
+const QLoggingCategory& lcComponentResults()
+{
+    return debugCategory(DebugArea::Evaluation);
+}

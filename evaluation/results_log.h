@@ -1,7 +1,8 @@
 #pragma once
-// Log category of the result calculation. Its error entries (a regulator characteristic that
-// cannot be evaluated) are on by default; its debug lines only with QT_LOGGING_RULES.
+// Log of the result calculation: the evaluation area's category. Its error entries (a regulator
+// characteristic that cannot be evaluated) are always written; its debug lines run per stored
+// value and are formatted only while QT_LOGGING_RULES switches them on.
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcComponentResults)
+const QLoggingCategory& lcComponentResults();

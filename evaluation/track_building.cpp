@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -39,7 +40,8 @@ TDateTime RepairedTimeStamp(TRealTime time)
         time.Sec = 0;
 
     TDateTime result = 0;
-    if (!TryEncodeDateTime({time.Year, time.Month, time.Day, time.Hour, time.Min, time.Sec, 0}, result))
+    if (!TryEncodeDateTime({time.Year, time.Month, time.Day, time.Hour, time.Min, time.Sec, 0},
+                           result))
         throw EDateFormatException(time.Year, time.Month, time.Day);
     return result;
 }
@@ -59,7 +61,16 @@ bool FitsInRecord(const TDataRecordLayoutEntry& entry, ConstBytes record)
 bool TypeHasResults(std::uint8_t componentType)
 {
     switch (componentType) {
-    case 1: case 2: case 3: case 4: case 6: case 8: case 10: case 12: case 14: case 15:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 8:
+    case 10:
+    case 12:
+    case 14:
+    case 15:
         return true;
     default:
         return false;
@@ -77,12 +88,14 @@ TTrack* FindTrack(TTrackList& tracks, std::uint8_t componentIndex, std::uint8_t 
 
 // The results a component out of the record's reach owes its tracks: its data tracks, or as many
 // as it already has, so that every track keeps one value per data record.
-std::uint8_t ResultsOwedWithoutData(const TTrackList& tracks, const TTOVR_Configuration& configuration,
+std::uint8_t ResultsOwedWithoutData(const TTrackList& tracks,
+                                    const TTOVR_Configuration& configuration,
                                     const TDataRecordLayoutEntry& entry)
 {
     int count = 0;
     if (TypeHasResults(entry.ComponentType)) {
-        const std::uint32_t dataTracks = configuration.TOVR_Components.at(entry.ComponentIndex).NumberOfDataTracks;
+        const std::uint32_t dataTracks =
+            configuration.TOVR_Components.at(entry.ComponentIndex).NumberOfDataTracks;
         count = std::clamp<int>(int(std::min<std::uint32_t>(dataTracks, kMaxTracksPerComponent)), 1,
                                 kMaxTracksPerComponent);
     }
@@ -105,16 +118,18 @@ TResult NoValidResult()
     return result;
 }
 
-}  // namespace
+} // namespace
 
 TComponentResultList ComputeComponentResults(int entryPosition, const TDataRecordLayout& layout,
-                                             const TTOVR_Configuration& configuration, ConstBytes record,
-                                             std::uint8_t& count, TCalculationNotices& notices)
+                                             const TTOVR_Configuration& configuration,
+                                             ConstBytes record, std::uint8_t& count,
+                                             TCalculationNotices& notices)
 {
     const TDataRecordLayoutEntry& entry = layout.Entries.at(std::size_t(entryPosition));
     TComponentResultList results =
         entry.ComponentType == kCalculatorType
-            ? CalculateCalculatorResult(entryPosition, layout, configuration, record, count, notices)
+            ? CalculateCalculatorResult(entryPosition, layout, configuration, record, count,
+                                        notices)
             : CalculateComponentResult(entry, configuration, record, count, notices);
     if (results.empty()) {
         qCDebug(lcTrackBuilding).noquote()
@@ -144,7 +159,8 @@ std::uint8_t AddRecordToTracks(TTrackList& tracks, const TTOVR_Configuration& co
         position = DecodeGpsBlock(record, kGpsBlockOffset, flag);
 
     const TDateTime timeStamp = RepairedTimeStamp(time);
-    qCDebug(lcTrackBuilding).noquote() << QStringLiteral("AddRecordToTracks, Date: %1").arg(IsoText(timeStamp));
+    qCDebug(lcTrackBuilding).noquote()
+        << QStringLiteral("AddRecordToTracks, Date: %1").arg(IsoText(timeStamp));
 
     // Components out of the record's reach are left out of the layout the results are computed
     // from, so that a calculator naming one as its source finds no source instead of reading
@@ -153,14 +169,15 @@ std::uint8_t AddRecordToTracks(TTrackList& tracks, const TTOVR_Configuration& co
     bool allFit = true;
     for (int e = 0; e < entryCount; ++e)
         allFit = allFit && FitsInRecord(layout.Entries[std::size_t(e)], record);
-    TDataRecordLayout fitting;
+    std::optional<TDataRecordLayout> fitting;
     if (!allFit) {
+        fitting.emplace();
         for (int e = 0; e < entryCount; ++e) {
             if (FitsInRecord(layout.Entries[std::size_t(e)], record))
-                fitting.Entries[fitting.Count++] = layout.Entries[std::size_t(e)];
+                fitting->Entries[fitting->Count++] = layout.Entries[std::size_t(e)];
         }
     }
-    const TDataRecordLayout& usable = allFit ? layout : fitting;
+    const TDataRecordLayout& usable = allFit ? layout : *fitting;
 
     int usablePosition = 0;
     for (int e = 0; e < entryCount; ++e) {
@@ -168,7 +185,8 @@ std::uint8_t AddRecordToTracks(TTrackList& tracks, const TTOVR_Configuration& co
         std::uint8_t count = 0;
         TComponentResultList results;
         if (allFit || FitsInRecord(entry, record))
-            results = ComputeComponentResults(usablePosition++, usable, configuration, record, count, notices);
+            results = ComputeComponentResults(usablePosition++, usable, configuration, record,
+                                              count, notices);
         else
             count = ResultsOwedWithoutData(tracks, configuration, entry);
 
@@ -234,14 +252,14 @@ std::unique_ptr<TTrack> NewTrack(std::uint8_t componentIndex, std::uint8_t resul
     const QString componentName = componentIndex < kComponentSlots
                                       ? configuration.TOVR_Components[componentIndex].ComponentName
                                       : QString();
-    track->TrackOrigin = DeviceGenerationName(static_cast<std::uint8_t>(moduleId.DeviceType))
-                         + QStringLiteral(", ") + translate(any, QStringLiteral("SN")) + QStringLiteral(":")
-                         + QString::number(moduleId.DeviceNumber)
-                         + QStringLiteral(", ") + translate(any, QStringLiteral("SV")) + QStringLiteral(":")
-                         + QString::number(moduleId.SoftwareVersion) + QStringLiteral(", ")
-                         + translate(any, moduleInfo.ModuleName) + QStringLiteral(", ")
-                         + translate(any, moduleInfo.ConfigurationName) + QStringLiteral(", ")
-                         + translate(any, componentName);
+    track->TrackOrigin = DeviceGenerationName(static_cast<std::uint8_t>(moduleId.DeviceType)) +
+                         QStringLiteral(", ") + translate(any, QStringLiteral("SN")) +
+                         QStringLiteral(":") + QString::number(moduleId.DeviceNumber) +
+                         QStringLiteral(", ") + translate(any, QStringLiteral("SV")) +
+                         QStringLiteral(":") + QString::number(moduleId.SoftwareVersion) +
+                         QStringLiteral(", ") + translate(any, moduleInfo.ModuleName) +
+                         QStringLiteral(", ") + translate(any, moduleInfo.ConfigurationName) +
+                         QStringLiteral(", ") + translate(any, componentName);
 
     const TResultName name = GetComponentResultName(componentIndex, resultIndex, configuration);
     track->TrackValue = name.Value;

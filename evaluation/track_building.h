@@ -18,8 +18,9 @@ constexpr int kMaxTracksPerComponent = 10;
 // components of the record, every other type from its own bytes. Every entry of `layout` must lie
 // inside `record` (the calculator reads its sources too).
 TComponentResultList ComputeComponentResults(int entryPosition, const TDataRecordLayout& layout,
-                                             const TTOVR_Configuration& configuration, ConstBytes record,
-                                             std::uint8_t& count, TCalculationNotices& notices);
+                                             const TTOVR_Configuration& configuration,
+                                             ConstBytes record, std::uint8_t& count,
+                                             TCalculationNotices& notices);
 
 // Appends one value per result to the tracks; always returns 0. Throws EDateFormatException for
 // an impossible date, before anything was added. A component whose bytes lie beyond the end of

@@ -13,23 +13,26 @@ namespace {
 
 bool Finite(const TResult& result)
 {
-    return std::isfinite(result.MeanValue) && std::isfinite(result.Minimum) && std::isfinite(result.Maximum);
+    return std::isfinite(result.MeanValue) && std::isfinite(result.Minimum) &&
+           std::isfinite(result.Maximum);
 }
 
 void CheckTrack(const TTrack& track)
 {
-    if (track.Values.empty() || track.ComponentIndex >= kComponentSlots || track.ComponentSubIndex >= 10)
+    if (track.Values.empty() || track.ComponentIndex >= kComponentSlots ||
+        track.ComponentSubIndex >= 10)
         __builtin_trap();
     for (const TTrackValue& value : track.Values) {
-        if (!Finite(value.Result) || value.Result.Maximum > track.TotalMaximum
-            || value.Result.Minimum < track.TotalMinimum)
+        if (!Finite(value.Result) || value.Result.Maximum > track.TotalMaximum ||
+            value.Result.Minimum < track.TotalMinimum)
             __builtin_trap();
     }
-    if (track.FirstTimeStamp != track.Values.front().TimeStamp || track.LastTimeStamp != track.Values.back().TimeStamp)
+    if (track.FirstTimeStamp != track.Values.front().TimeStamp ||
+        track.LastTimeStamp != track.Values.back().TimeStamp)
         __builtin_trap();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

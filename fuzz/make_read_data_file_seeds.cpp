@@ -1,16 +1,17 @@
 // Writes the seed files of fuzz_read_data_file: small data files of every device generation with
-// the common component types, continuation records and several record headers.
-//   make_read_data_file_seeds fuzz/seeds/read_data_file
+// the common component types, continuation records and several record headers; with a second
+// folder also the files that the reader tests keep because they once showed a fault.
+//   make_read_data_file_seeds fuzz/seeds/read_data_file tests/evaluation/data
 
 #include "tests/support/mkb/mkb_builder.h"
 
 #include <QDir>
-
 #include <cstdio>
 
 namespace {
 
-MkbComponent Component(int slot, std::uint16_t type, std::int32_t size, MkbBytes block, const char* name)
+MkbComponent Component(int slot, std::uint16_t type, std::int32_t size, MkbBytes block,
+                       const char* name)
 {
     MkbComponent c;
     c.Slot = slot;
@@ -24,11 +25,16 @@ MkbComponent Component(int slot, std::uint16_t type, std::int32_t size, MkbBytes
 void AddComponents(MkbBuilder& mkb)
 {
     const std::uint8_t flag = mkb.byteOrder();
-    mkb.addComponent(Component(0, 2, kMkbSensorDataSize, MkbSensorBlock(flag, "Temp", "C", 1, -40, 0.1f), "T"));
-    mkb.addComponent(Component(1, 4, kMkbSensorDataSize, MkbSensorBlock(flag, "Rate", "cpm", 0), "CNT"));
-    mkb.addComponent(Component(2, 3, kMkbStatusInputDataSize, MkbStatusInputBlock("Door", "open", "closed", "opened"), "DIN"));
-    mkb.addComponent(Component(3, 12, kMkbTransmitterDataSize, MkbTransmitterBlock(flag, "Press", "hPa", 1), "TRM"));
-    MkbComponent calc = Component(4, 15, 0, MkbCalculatorBlock(flag, "Sum", "x", 0, {{0, 0}, {1, 0}}, {1, 1, 0}), "CALC");
+    mkb.addComponent(
+        Component(0, 2, kMkbSensorDataSize, MkbSensorBlock(flag, "Temp", "C", 1, -40, 0.1f), "T"));
+    mkb.addComponent(
+        Component(1, 4, kMkbSensorDataSize, MkbSensorBlock(flag, "Rate", "cpm", 0), "CNT"));
+    mkb.addComponent(Component(2, 3, kMkbStatusInputDataSize,
+                               MkbStatusInputBlock("Door", "open", "closed", "opened"), "DIN"));
+    mkb.addComponent(Component(3, 12, kMkbTransmitterDataSize,
+                               MkbTransmitterBlock(flag, "Press", "hPa", 1), "TRM"));
+    MkbComponent calc = Component(
+        4, 15, 0, MkbCalculatorBlock(flag, "Sum", "x", 0, {{0, 0}, {1, 0}}, {1, 1, 0}), "CALC");
     calc.HardwareCapability = MkbCalculatorCapability(2, 3);
     mkb.addComponent(calc);
     mkb.addComponent(Component(5, 13, 6, MkbBytes(40), "PLS"));
@@ -57,12 +63,49 @@ bool Write(const QDir& folder, const char* name, const MkbBuilder& mkb)
     return ok;
 }
 
-}  // namespace
+// Files that once made the reader fail.
+bool WriteFaultFiles(const QDir& folder)
+{
+    bool ok = true;
+
+    // Device type 2 announcing a 200-byte block (and its extended block) in 127-byte records:
+    // the bytes beyond the record were read from outside it.
+    MkbBuilder older(2);
+    MkbComponent announced =
+        Component(0, 3, kMkbStatusInputDataSize,
+                  MkbStatusInputBlock("Door", "open", "closed", "opened"), "DIN");
+    announced.ConfigurationBlockSize = 200;
+    announced.Availability = 0x81;
+    announced.ExtConfiguration = MkbBytes(127, 0x22);
+    older.addComponent(announced);
+    older.addRecordHeaderForAllComponents();
+    MkbDataRecord record;
+    record.Bytes[0] = MkbStatusInputData(older.byteOrder(), 5, 6, 7);
+    older.addDataRecord(record);
+    ok = Write(folder, "older_block_above_127_bytes.mkb", older) && ok;
+
+    // A counter whose exponential characteristic overflows in the second of three samples: one
+    // bad sample made the whole file unreadable.
+    MkbBuilder overflow(4);
+    overflow.addComponent(Component(0, 4, kMkbSensorDataSize,
+                                    MkbSensorBlock(1, "Rate", "cpm", 1, 0, 1, 2, 1.0f), "CNT"));
+    overflow.addRecordHeaderForAllComponents();
+    for (std::int32_t sum : {1, 2000, 3}) {
+        MkbDataRecord sample;
+        sample.Time = {0, std::uint16_t(sum % 60), 10, 2, 1, 2024};
+        sample.Bytes[0] = MkbSensorData(1, sum, 1, 0, std::uint16_t(sum));
+        overflow.addDataRecord(sample);
+    }
+    ok = Write(folder, "overflowing_sample.mkb", overflow) && ok;
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <seed folder> [<fault folder>]\n", argv[0]);
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -81,7 +124,8 @@ int main(int argc, char** argv)
 
     // Device type 4: a 300-byte configuration block and a data record spanning three records.
     MkbBuilder wide(4);
-    MkbComponent wideInputs = Component(1, 3, 273, MkbStatusInputBlock("Pump", "on", "off", "started"), "DIN");
+    MkbComponent wideInputs =
+        Component(1, 3, 273, MkbStatusInputBlock("Pump", "on", "off", "started"), "DIN");
     wideInputs.ConfigurationBlockSize = 300;
     wide.addComponent(wideInputs);
     wide.addRecordHeaderForAllComponents();
@@ -91,7 +135,8 @@ int main(int argc, char** argv)
 
     // Device type 2: an extended configuration block and a slot above 31.
     MkbBuilder extended(2);
-    MkbComponent withExtension = Component(40, 3, kMkbStatusInputDataSize, MkbStatusInputBlock("Alarm", "on", "off", "raised"), "DIN");
+    MkbComponent withExtension = Component(
+        40, 3, kMkbStatusInputDataSize, MkbStatusInputBlock("Alarm", "on", "off", "raised"), "DIN");
     withExtension.Availability = 0x81;
     withExtension.ExtConfiguration = MkbBytes(84, 0x11);
     extended.addComponent(withExtension);
@@ -99,5 +144,7 @@ int main(int argc, char** argv)
     extended.addDataRecord({});
     ok = Write(folder, "extended_block.mkb", extended) && ok;
 
+    if (argc == 3)
+        ok = WriteFaultFiles(QDir(QString::fromLocal8Bit(argv[2]))) && ok;
     return ok ? 0 : 1;
 }

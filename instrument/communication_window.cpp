@@ -14,6 +14,7 @@ constexpr int kClientWidth = 420;
 constexpr int kMargin = 10;
 constexpr int kBarHeight = 15;
 constexpr int kCheckBoxGap = 5;
+constexpr int kRefreshMs = 40;
 
 QString Text(const char* source)
 {
@@ -38,39 +39,47 @@ TDataAccessForm::TDataAccessForm(QWidget* owner)
     DataAccessLabel->setGeometry(kMargin, kMargin, innerWidth, DataAccessLabel->sizeHint().height());
     DataLoadProgressBar->setGeometry(kMargin, DataAccessLabel->geometry().bottom() + 1 + kMargin, innerWidth,
                                      kBarHeight);
+    DataLoadProgressBar->setTextVisible(false);
     DataLoadProgressBar->setRange(0, 0);
     DataLoadProgressBar->setValue(0);
     const int barBottom = DataLoadProgressBar->geometry().bottom() + 1;
     const int checkBoxHeight = chkStopAfterNext->sizeHint().height();
     chkStopAfterNext->setGeometry(kMargin, barBottom + kCheckBoxGap, innerWidth, checkBoxHeight);
     setFixedSize(kClientWidth, barBottom + checkBoxHeight + kMargin);
+
+    pendingTimer_.setSingleShot(true);
+    pendingTimer_.setInterval(kRefreshMs);
+    connect(&pendingTimer_, &QTimer::timeout, this, &TDataAccessForm::showPending);
 }
 
 void TDataAccessForm::readOutStarted(const QString& label)
 {
     done = false;
-    DataAccessLabel->setText(label);
-    DataLoadProgressBar->setValue(0);
+    pendingLabel_ = label;
+    pendingPosition_ = 0;
+    showPending();
     chkStopAfterNext->setChecked(false);
     centreOnOwner();
     show();
-    raise();
 }
 
 void TDataAccessForm::setLabel(const QString& text)
 {
-    DataAccessLabel->setText(text);
+    pendingLabel_ = text;
+    showWhenDue();
 }
 
 void TDataAccessForm::setMaximum(int maximum)
 {
     DataLoadProgressBar->setRange(0, maximum);
-    DataLoadProgressBar->setValue(0);
+    pendingPosition_ = 0;
+    showPending();
 }
 
 void TDataAccessForm::setPosition(int position)
 {
-    DataLoadProgressBar->setValue(position);
+    pendingPosition_ = position;
+    showWhenDue();
 }
 
 void TDataAccessForm::processEvents()
@@ -85,6 +94,7 @@ bool TDataAccessForm::stopAfterNextRequested() const
 
 void TDataAccessForm::readOutFinished()
 {
+    showPending();
     done = true;
     close();
 }
@@ -108,6 +118,24 @@ void TDataAccessForm::reject()
 {
     if (done)
         QDialog::reject();
+}
+
+void TDataAccessForm::showWhenDue()
+{
+    if (sinceShown_.isValid() && !sinceShown_.hasExpired(kRefreshMs)) {
+        if (!pendingTimer_.isActive())
+            pendingTimer_.start();
+        return;
+    }
+    showPending();
+}
+
+void TDataAccessForm::showPending()
+{
+    pendingTimer_.stop();
+    DataAccessLabel->setText(pendingLabel_);
+    DataLoadProgressBar->setValue(pendingPosition_);
+    sinceShown_.start();
 }
 
 void TDataAccessForm::centreOnOwner()

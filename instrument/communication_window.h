@@ -7,6 +7,8 @@
 #include "instrument/readout.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 
 class QCheckBox;
 class QLabel;
@@ -41,9 +43,17 @@ protected:
 
 private:
     void centreOnOwner();
+    // A read-out reports every record, thousands a second; the window shows the latest state at
+    // most every kRefreshMs, and a timer shows what is left once the reports pause.
+    void showWhenDue();
+    void showPending();
 
     QLabel* DataAccessLabel;
     QProgressBar* DataLoadProgressBar;
     QCheckBox* chkStopAfterNext;
     TLoginRegistry loginForms_;
+    QString pendingLabel_;
+    int pendingPosition_ = 0;
+    QElapsedTimer sinceShown_;
+    QTimer pendingTimer_;
 };

@@ -66,7 +66,8 @@ public:
         file_.close();
     }
 
-    // On the way out after an exception: keep what reached the disk, report nothing more.
+    // On the way out after an exception: flush what it can and close; the first error is the one
+    // the caller hears of.
     void abandon() { file_.close(); }
 
 private:

@@ -82,7 +82,8 @@ std::optional<QString> ScriptedDialogService::askText(const InputRequest& reques
     inputs_.push_back(request);
     if (texts_.empty())
         return std::nullopt;
-    std::optional<QString> text = std::move(texts_.front());
+    std::optional<QString> text;
+    text.swap(texts_.front());
     texts_.pop_front();
     return text;
 }

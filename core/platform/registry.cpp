@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 const QString kValuesFile = QStringLiteral(".values.ini");
 const QString kStringSection = QStringLiteral("String");
 const QString kIntegerSection = QStringLiteral("Integer");
+const QString kBinarySection = QStringLiteral("Binary");
+const QString kSections[] = {kStringSection, kIntegerSection, kBinarySection};
 // The unnamed default value; an INI key cannot be empty.
 const QString kDefaultValueKey = QStringLiteral("@");
 
@@ -167,52 +171,106 @@ void Registry::requireWritableKey(const QString& name) const
         throw ERegistryException("Failed to set data for " + quoted(name) + ": the key is open read-only");
 }
 
-QString Registry::ReadString(const QString& name) const
-{
-    if (!HasCurrentKey())
-        return QString();
-    const IniFile values(valuesFile());
-    if (values.ValueExists(kIntegerSection, iniKey(name)))
-        throw ERegistryException("Invalid data type for " + quoted(name));
-    return values.ReadString(kStringSection, iniKey(name), QString());
-}
-
-std::int32_t Registry::ReadInteger(const QString& name) const
+QString Registry::readTyped(const QString& name, const QString& section) const
 {
     if (HasCurrentKey()) {
         const IniFile values(valuesFile());
-        if (values.ValueExists(kIntegerSection, iniKey(name))) {
-            bool ok = false;
-            const int value = values.ReadString(kIntegerSection, iniKey(name), QString()).toInt(&ok);
-            if (ok)
-                return value;
-        }
+        if (values.ValueExists(section, iniKey(name)))
+            return values.ReadString(section, iniKey(name), QString());
     }
     throw ERegistryException("Invalid data type for " + quoted(name));
 }
 
-void Registry::WriteString(const QString& name, const QString& value)
+void Registry::writeTyped(const QString& name, const QString& section, const QString& text)
 {
     requireWritableKey(name);
     try {
         IniFile values(valuesFile());
-        values.DeleteKey(kIntegerSection, iniKey(name));
-        values.WriteString(kStringSection, iniKey(name), value);
+        for (const QString& other : kSections) {
+            if (other != section)
+                values.DeleteKey(other, iniKey(name));
+        }
+        values.WriteString(section, iniKey(name), text);
     } catch (const EIniFileException& e) {
         throw ERegistryException("Failed to set data for " + quoted(name) + ": " + e.what());
     }
 }
 
+QString Registry::ReadString(const QString& name) const
+{
+    // A missing string reads as empty, as the registry object does.
+    if (!ValueExists(name))
+        return QString();
+    return readTyped(name, kStringSection);
+}
+
+void Registry::WriteString(const QString& name, const QString& value)
+{
+    // Quoted, so that blanks around the text and quotes of its own survive reading.
+    writeTyped(name, kStringSection, QLatin1Char('"') + value + QLatin1Char('"'));
+}
+
+std::int32_t Registry::ReadInteger(const QString& name) const
+{
+    bool ok = false;
+    const int value = readTyped(name, kIntegerSection).toInt(&ok);
+    if (!ok)
+        throw ERegistryException("Invalid data type for " + quoted(name));
+    return value;
+}
+
 void Registry::WriteInteger(const QString& name, std::int32_t value)
 {
-    requireWritableKey(name);
-    try {
-        IniFile values(valuesFile());
-        values.DeleteKey(kStringSection, iniKey(name));
-        values.WriteInteger(kIntegerSection, iniKey(name), value);
-    } catch (const EIniFileException& e) {
-        throw ERegistryException("Failed to set data for " + quoted(name) + ": " + e.what());
-    }
+    writeTyped(name, kIntegerSection, QString::number(value));
+}
+
+bool Registry::ReadBool(const QString& name) const
+{
+    return ReadInteger(name) != 0;
+}
+
+void Registry::WriteBool(const QString& name, bool value)
+{
+    WriteInteger(name, value ? 1 : 0);
+}
+
+QByteArray Registry::ReadBinaryData(const QString& name) const
+{
+    const QByteArray hex = readTyped(name, kBinarySection).toLatin1();
+    const QByteArray data = QByteArray::fromHex(hex);
+    if (data.toHex() != hex.toLower())
+        throw ERegistryException("Invalid data type for " + quoted(name));
+    return data;
+}
+
+void Registry::WriteBinaryData(const QString& name, const QByteArray& data)
+{
+    writeTyped(name, kBinarySection, QString::fromLatin1(data.toHex()));
+}
+
+double Registry::ReadFloat(const QString& name) const
+{
+    const QByteArray data = ReadBinaryData(name);
+    double value = 0;
+    if (data.size() != qsizetype(sizeof value))
+        throw ERegistryException("Invalid data type for " + quoted(name));
+    std::memcpy(&value, data.constData(), sizeof value);
+    return value;
+}
+
+void Registry::WriteFloat(const QString& name, double value)
+{
+    WriteBinaryData(name, QByteArray(reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+TDateTime Registry::ReadDateTime(const QString& name) const
+{
+    return ReadFloat(name);
+}
+
+void Registry::WriteDateTime(const QString& name, TDateTime value)
+{
+    WriteFloat(name, value);
 }
 
 bool Registry::ValueExists(const QString& name) const
@@ -220,7 +278,11 @@ bool Registry::ValueExists(const QString& name) const
     if (!HasCurrentKey())
         return false;
     const IniFile values(valuesFile());
-    return values.ValueExists(kStringSection, iniKey(name)) || values.ValueExists(kIntegerSection, iniKey(name));
+    for (const QString& section : kSections) {
+        if (values.ValueExists(section, iniKey(name)))
+            return true;
+    }
+    return false;
 }
 
 bool Registry::DeleteValue(const QString& name)
@@ -229,8 +291,8 @@ bool Registry::DeleteValue(const QString& name)
         return false;
     try {
         IniFile values(valuesFile());
-        values.DeleteKey(kStringSection, iniKey(name));
-        values.DeleteKey(kIntegerSection, iniKey(name));
+        for (const QString& section : kSections)
+            values.DeleteKey(section, iniKey(name));
         return true;
     } catch (const EIniFileException&) {
         return false;
@@ -243,7 +305,7 @@ QStringList Registry::GetValueNames() const
     if (!HasCurrentKey())
         return names;
     const IniFile values(valuesFile());
-    for (const QString& section : {kStringSection, kIntegerSection}) {
+    for (const QString& section : kSections) {
         for (const QString& key : values.ReadSection(section))
             names << valueName(key);
     }

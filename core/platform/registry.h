@@ -6,11 +6,15 @@
 //   local machine  $MKESTRA_REGISTRY_DIR/HKLM, else /etc/QUELT/registry, read-only where the
 //                  process may not write
 // Key paths use "\" (or "/") between names, which compare without regard to case as registry
-// keys do; "." and ".." are not key names. Values are strings or 32-bit integers; the unnamed
-// default value has the empty name.
+// keys do; "." and ".." are not key names. Values are strings, 32-bit integers (Booleans too)
+// or binary data (floats and date-times as their 8 bytes); the unnamed default value has the
+// empty name.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include "core/text/datetime.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -51,6 +55,15 @@ public:
     std::int32_t ReadInteger(const QString& name) const;
     void WriteString(const QString& name, const QString& value);
     void WriteInteger(const QString& name, std::int32_t value);
+    bool ReadBool(const QString& name) const;
+    void WriteBool(const QString& name, bool value);
+    QByteArray ReadBinaryData(const QString& name) const;
+    void WriteBinaryData(const QString& name, const QByteArray& data);
+    // 8 binary bytes; anything else raises ERegistryException.
+    double ReadFloat(const QString& name) const;
+    void WriteFloat(const QString& name, double value);
+    TDateTime ReadDateTime(const QString& name) const;
+    void WriteDateTime(const QString& name, TDateTime value);
     bool ValueExists(const QString& name) const;
     bool DeleteValue(const QString& name);
     QStringList GetValueNames() const;
@@ -62,6 +75,10 @@ private:
     QString resolve(const QString& key, QStringList* missing) const;
     QString valuesFile() const;
     void requireWritableKey(const QString& name) const;
+    // The stored text of a value of that type; raises ERegistryException when the value is
+    // missing or of another type.
+    QString readTyped(const QString& name, const QString& section) const;
+    void writeTyped(const QString& name, const QString& section, const QString& text);
 
     bool readOnly_;
     bool keyReadOnly_ = false;

@@ -1,5 +1,6 @@
 #include "core/text/float_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>

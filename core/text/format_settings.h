@@ -20,6 +20,9 @@ struct TFormatSettings
     QString LongDateFormat = QStringLiteral("dd\" \"mmmm\" \"yyyy");
     QString ShortTimeFormat = QStringLiteral("hh:nn");
     QString LongTimeFormat = QStringLiteral("hh:nn:ss");
+    // A two-digit year read from a text lies within this many years before the current year
+    // and the rest of the century after it.
+    int TwoDigitYearCenturyWindow = 50;
     QString TimeAMString = QStringLiteral("AM");
     QString TimePMString = QStringLiteral("PM");
     // Index 0 is January / Sunday.

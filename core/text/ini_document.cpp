@@ -120,10 +120,16 @@ bool IniDocument::ValueExists(const QString& section, const QString& key) const
     return keyLine(section, key) != npos;
 }
 
-const QString* IniDocument::find(const QString& section, const QString& key) const
+std::optional<QString> IniDocument::find(const QString& section, const QString& key) const
 {
     const std::size_t at = keyLine(section, key);
-    return at == npos ? nullptr : &lines_[at].value;
+    if (at == npos)
+        return std::nullopt;
+    const QString& value = lines_[at].value;
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+        && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
 }
 
 QStringList IniDocument::ReadSections() const
@@ -154,7 +160,7 @@ QStringList IniDocument::ReadSectionValues(const QString& section) const
 {
     QStringList values;
     for (const QString& key : ReadSection(section))
-        values << key + QLatin1Char('=') + *find(section, key);
+        values << key + QLatin1Char('=') + lines_[keyLine(section, key)].value;
     return values;
 }
 

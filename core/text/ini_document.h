@@ -2,10 +2,13 @@
 // The content of an INI file as Windows profile files hold it: "[Section]" lines, "key=value"
 // lines, anything else (comments, blank lines) kept as it stands. Sections and keys compare
 // without regard to case and keep their first spelling; where a name occurs twice the first
-// occurrence counts. Values are stored verbatim (no quotes, no escapes), trimmed of blanks.
+// occurrence counts. Values are stored verbatim (no escapes), trimmed of blanks; as the profile
+// functions do, reading a value drops one pair of quotes ("..." or '...') around it.
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <stdexcept>
 #include <vector>
@@ -27,11 +30,11 @@ public:
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     // The value, or nothing when the key does not exist.
-    const QString* find(const QString& section, const QString& key) const;
+    std::optional<QString> find(const QString& section, const QString& key) const;
 
     QStringList ReadSections() const;
     QStringList ReadSection(const QString& section) const;        // key names
-    QStringList ReadSectionValues(const QString& section) const;  // "key=value"
+    QStringList ReadSectionValues(const QString& section) const;  // "key=value" as written
 
     // A name or value that would break the line structure (line break, "=" in a key, "]" in a
     // section name, empty name) raises EIniFileException and changes nothing.

@@ -1,6 +1,8 @@
 #include "core/text/ini_file.h"
 
 #include "core/text/cp1252.h"
+#include "core/text/datetime_parse.h"
+#include "core/text/datetime_text.h"
 #include "core/text/float_text.h"
 #include "core/text/number_parse.h"
 
@@ -41,10 +43,48 @@ void CustomIniFile::WriteFloat(const QString& section, const QString& key, doubl
     WriteString(section, key, FloatToStr(value, settings));
 }
 
+TDateTime CustomIniFile::ReadDate(const QString& section, const QString& key, TDateTime defaultValue,
+                                  const TFormatSettings& settings) const
+{
+    TDateTime value = 0;
+    return TryStrToDate(ReadString(section, key, QString()), value, settings) ? value : defaultValue;
+}
+
+TDateTime CustomIniFile::ReadTime(const QString& section, const QString& key, TDateTime defaultValue,
+                                  const TFormatSettings& settings) const
+{
+    TDateTime value = 0;
+    return TryStrToTime(ReadString(section, key, QString()), value, settings) ? value : defaultValue;
+}
+
+TDateTime CustomIniFile::ReadDateTime(const QString& section, const QString& key, TDateTime defaultValue,
+                                      const TFormatSettings& settings) const
+{
+    TDateTime value = 0;
+    return TryStrToDateTime(ReadString(section, key, QString()), value, settings) ? value : defaultValue;
+}
+
+void CustomIniFile::WriteDate(const QString& section, const QString& key, TDateTime value,
+                              const TFormatSettings& settings)
+{
+    WriteString(section, key, DateToStr(value, settings));
+}
+
+void CustomIniFile::WriteTime(const QString& section, const QString& key, TDateTime value,
+                              const TFormatSettings& settings)
+{
+    WriteString(section, key, TimeToStr(value, settings));
+}
+
+void CustomIniFile::WriteDateTime(const QString& section, const QString& key, TDateTime value,
+                                  const TFormatSettings& settings)
+{
+    WriteString(section, key, DateTimeToStr(value, settings));
+}
+
 QString MemIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const QString* value = doc_.find(section, key);
-    return value ? *value : defaultValue;
+    return doc_.find(section, key).value_or(defaultValue);
 }
 
 void MemIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -115,8 +155,7 @@ template <typename Change> void IniFile::change(Change&& apply)
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const QString* value = current().find(section, key);
-    return value ? *value : defaultValue;
+    return current().find(section, key).value_or(defaultValue);
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)

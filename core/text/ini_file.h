@@ -4,9 +4,11 @@
 // program file), IniFile writes every change to its file at once, as the profile functions do.
 //
 // Typed values: integers in decimal ("$"/"0x" hexadecimal read too), Booleans "1"/"0" (any
-// integer other than 0 reads as true), floats with the given settings' decimal separator. A
-// stored text that does not convert reads as the default.
+// integer other than 0 reads as true), floats with the given settings' decimal separator, dates
+// and times as DateToStr/TimeToStr/DateTimeToStr write them. A stored text that does not
+// convert reads as the default.
 
+#include "core/text/datetime.h"
 #include "core/text/format_settings.h"
 #include "core/text/ini_document.h"
 
@@ -39,6 +41,18 @@ public:
                      const TFormatSettings& settings = DefaultFormatSettings()) const;
     void WriteFloat(const QString& section, const QString& key, double value,
                     const TFormatSettings& settings = DefaultFormatSettings());
+    TDateTime ReadDate(const QString& section, const QString& key, TDateTime defaultValue,
+                       const TFormatSettings& settings = DefaultFormatSettings()) const;
+    TDateTime ReadTime(const QString& section, const QString& key, TDateTime defaultValue,
+                       const TFormatSettings& settings = DefaultFormatSettings()) const;
+    TDateTime ReadDateTime(const QString& section, const QString& key, TDateTime defaultValue,
+                           const TFormatSettings& settings = DefaultFormatSettings()) const;
+    void WriteDate(const QString& section, const QString& key, TDateTime value,
+                   const TFormatSettings& settings = DefaultFormatSettings());
+    void WriteTime(const QString& section, const QString& key, TDateTime value,
+                   const TFormatSettings& settings = DefaultFormatSettings());
+    void WriteDateTime(const QString& section, const QString& key, TDateTime value,
+                       const TFormatSettings& settings = DefaultFormatSettings());
 };
 
 class MemIniFile : public CustomIniFile

@@ -36,7 +36,7 @@ private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (type == QtCriticalMsg &&
-            QString::fromUtf8(context.category) == QStringLiteral("mkestra.evaluation.results"))
+            QString::fromUtf8(context.category) == QStringLiteral("mkestra.evaluation"))
             captured().append(message);
     }
     QtMessageHandler previous_ = nullptr;

@@ -3,7 +3,6 @@
 #include "evaluation/record_layout.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
 
@@ -16,7 +15,8 @@ struct Slot
     std::int64_t size;
 };
 
-std::unique_ptr<TTOVR_Configuration> Configuration(std::uint32_t deviceType, std::uint32_t componentCount,
+std::unique_ptr<TTOVR_Configuration> Configuration(std::uint32_t deviceType,
+                                                   std::uint32_t componentCount,
                                                    std::initializer_list<Slot> slots)
 {
     auto configuration = std::make_unique<TTOVR_Configuration>();
@@ -101,16 +101,18 @@ TEST(DataRecordLayout, LengthsDoNotWrapAt16Bits)
 {
     const auto configuration = Configuration(4, 3, {{0, 6, 65000}, {1, 6, 600}, {2, 3, 12}});
     TDataRecordLayout layout;
-    EXPECT_EQ(BuildDataRecordLayout(Selecting(0b111), *configuration, layout), 27u + 65000u + 600u + 12u);
+    EXPECT_EQ(BuildDataRecordLayout(Selecting(0b111), *configuration, layout),
+              27u + 65000u + 600u + 12u);
     EXPECT_EQ(layout.Entries[2].Offset, 27u + 65600u);
 }
 
 TEST(DataRecordLayout, HugeSizesSaturateInsteadOfWrapping)
 {
-    const auto configuration = Configuration(4, 4, {{0, 6, std::numeric_limits<std::int32_t>::min()},
-                                                    {1, 6, std::numeric_limits<std::int32_t>::max()},
-                                                    {2, 6, std::numeric_limits<std::int32_t>::max()},
-                                                    {3, 3, 12}});
+    const auto configuration = Configuration(4, 4,
+                                             {{0, 6, std::numeric_limits<std::int32_t>::min()},
+                                              {1, 6, std::numeric_limits<std::int32_t>::max()},
+                                              {2, 6, std::numeric_limits<std::int32_t>::max()},
+                                              {3, 3, 12}});
     TDataRecordLayout layout;
     EXPECT_EQ(BuildDataRecordLayout(Selecting(0b1111), *configuration, layout),
               std::numeric_limits<std::uint32_t>::max());
@@ -137,4 +139,4 @@ TEST(DataRecordLayout, FindLayoutEntry)
     EXPECT_EQ(FindLayoutEntry(0xFF, layout), -1);
 }
 
-}  // namespace
+} // namespace

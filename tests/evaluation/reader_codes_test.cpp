@@ -3,10 +3,8 @@
 #include "reader_fixture.h"
 
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -71,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"EndsAfterIdentification", [] { return Truncated(128); }, 18},
         CodeCase{"EndsInsideComponentRecords", [] { return Truncated(4 * 128); }, 18},
         CodeCase{"EndsInsideConfigurationBlock", [] { return Truncated(8 * 128); }, 18},
-        CodeCase{"EndsInsideAConfigurationRecord", [] { return Truncated(kLeadingRecords * 128 - 1); }, 18},
+        CodeCase{"EndsInsideAConfigurationRecord",
+                 [] { return Truncated(kLeadingRecords * 128 - 1); }, 18},
         CodeCase{"ConfigurationBlockTooLarge",
                  [] {
                      MkbBuilder mkb(4);
@@ -84,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      MkbBuilder mkb(4);
                      MkbComponent c = StatusInputs(0);
-                     c.ConfigurationBlockSize = 0xFFFF;  // -1 in the block's 16 bits
+                     c.ConfigurationBlockSize = 0xFFFF; // -1 in the block's 16 bits
                      return mkb.addComponent(c).bytes();
                  },
                  39},
@@ -95,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                      c.ConfigurationBlockSize = 100;
                      c.Availability = 0x81;
                      auto records = mkb.addComponent(c).leadingRecords();
-                     records.back()[0] = 0x5A;  // a configuration record where 0x3C belongs
+                     records.back()[0] = 0x5A; // a configuration record where 0x3C belongs
                      return MkbBuilder::join(records);
                  },
                  17},
@@ -153,10 +152,11 @@ TEST(ReaderCodes, FileOnDiskReadsLikeTheImage)
 {
     MkbBuilder mkb = TwoComponentLogger();
     mkb.addRecordHeaderForAllComponents();
-    for (int minute = 0; minute < 700; ++minute)  // more than one read chunk of the file
-        mkb.addDataRecord(RecordAt({0, std::uint16_t(minute % 60), std::uint16_t(minute / 60), 2, 1, 2024},
-                                   {{0, MkbStatusInputData(1, minute, 0, 0)}}));
-    mkb.addRawBytes(MkbBytes(100, 0x55));  // a partial record at the end is not read
+    for (int minute = 0; minute < 700; ++minute) // more than one read chunk of the file
+        mkb.addDataRecord(
+            RecordAt({0, std::uint16_t(minute % 60), std::uint16_t(minute / 60), 2, 1, 2024},
+                     {{0, MkbStatusInputData(1, minute, 0, 0)}}));
+    mkb.addRawBytes(MkbBytes(100, 0x55)); // a partial record at the end is not read
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("logger.mkb"));
@@ -180,4 +180,4 @@ TEST(ReaderCodes, FolderGivesAFailureCode)
     EXPECT_EQ(tracks, nullptr);
 }
 
-}  // namespace
+} // namespace

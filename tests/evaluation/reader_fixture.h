@@ -13,7 +13,10 @@ struct ReadResult
     PTrackList tracks;
     TDataFileError error;
 
-    const TComponentInformation& slot(int index) const { return configuration->TOVR_Components.at(std::size_t(index)); }
+    const TComponentInformation& slot(int index) const
+    {
+        return configuration->TOVR_Components.at(std::size_t(index));
+    }
     // The track of a component result, or nullptr.
     const TTrack* track(int componentIndex, int subIndex) const
     {
@@ -50,6 +53,7 @@ inline MkbComponent StatusInputs(int slot, const QString& name = QStringLiteral(
     c.Type = 3;
     c.Name = QStringLiteral("DIN%1").arg(slot);
     c.DataRecordSize = kMkbStatusInputDataSize;
-    c.Configuration = MkbStatusInputBlock(name, QStringLiteral("open"), QStringLiteral("closed"), QStringLiteral("opened"));
+    c.Configuration = MkbStatusInputBlock(name, QStringLiteral("open"), QStringLiteral("closed"),
+                                          QStringLiteral("opened"));
     return c;
 }

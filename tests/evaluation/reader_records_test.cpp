@@ -1,11 +1,9 @@
 // How the reader fills the configuration and assembles data records from 0x55 and 0xAA records.
 
+#include "core/model/codec.h"
 #include "reader_fixture.h"
 
-#include "core/model/codec.h"
-
 #include <gtest/gtest.h>
-
 #include <numeric>
 
 namespace {
@@ -28,7 +26,8 @@ MkbBuilder LoggerWithRecordLength(std::uint32_t length)
     return mkb;
 }
 
-// The bytes of one data record of a LoggerWithRecordLength logger: `active` is the first status value.
+// The bytes of one data record of a LoggerWithRecordLength logger: `active` is the first status
+// value.
 MkbBytes DataBytes(std::uint32_t length, std::int32_t active, std::uint16_t minute = 0)
 {
     MkbBytes bytes(length);
@@ -99,7 +98,8 @@ TEST(ReaderConfiguration, SlotsAndIndexes)
         sensor.Type = 4;
         sensor.Name = QStringLiteral("CNT");
         sensor.DataRecordSize = kMkbSensorDataSize;
-        sensor.Configuration = MkbSensorBlock(mkb.byteOrder(), QStringLiteral("Rate"), QStringLiteral("cpm"));
+        sensor.Configuration =
+            MkbSensorBlock(mkb.byteOrder(), QStringLiteral("Rate"), QStringLiteral("cpm"));
         mkb.addComponent(sensor);
         mkb.addComponent(StatusInputs(61));
         const ReadResult r = ReadImage(mkb.bytes());
@@ -119,7 +119,7 @@ TEST(ReaderConfiguration, SlotsBeyondTheReportedCountAreNotRead)
     MkbBuilder mkb(4);
     mkb.addComponent(StatusInputs(0));
     mkb.addComponent(StatusInputs(5));
-    mkb.module().ComponentCount = 3;  // the directory still names slot 5
+    mkb.module().ComponentCount = 3; // the directory still names slot 5
     const ReadResult r = ReadImage(mkb.bytes());
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.slot(5).ComponentType, 0u);
@@ -197,7 +197,7 @@ TEST(ReaderDataRecords, LongRecordSpansContinuations)
 {
     MkbBuilder mkb = LoggerWithRecordLength(300);
     MkbBytes data = DataBytes(300, 5);
-    WriteFrameInt32(7, data, 27 + 8, 1);  // transitions: the last status value
+    WriteFrameInt32(7, data, 27 + 8, 1); // transitions: the last status value
     mkb.addDataRecordBytes(data);
     const ReadResult r = ReadImage(mkb.bytes());
     ASSERT_EQ(r.code, 0);
@@ -256,7 +256,7 @@ TEST(ReaderDataRecords, TrailingBytesAreIgnored)
 {
     MkbBuilder mkb = LoggerWithRecordLength(100);
     mkb.addDataRecordBytes(DataBytes(100, 1));
-    mkb.addRawBytes({0x00, 0x01, 0x02});  // would be an unknown id if it were a record
+    mkb.addRawBytes({0x00, 0x01, 0x02}); // would be an unknown id if it were a record
     const ReadResult r = ReadImage(mkb.bytes());
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(ActiveValues(r), (std::vector<double>{1}));
@@ -272,7 +272,8 @@ TEST(ReaderDataRecords, LaterHeaderChangesTheLayout)
     mkb.addRecordHeader(0b10);
     mkb.addDataRecord(RecordAt({0, 1, 10, 2, 1, 2024}, {{1, MkbStatusInputData(1, 2, 0, 0)}}));
     mkb.addRecordHeader(0b11);
-    mkb.addDataRecord(RecordAt({0, 2, 10, 2, 1, 2024}, {{0, MkbStatusInputData(1, 3, 0, 0)}, {1, MkbStatusInputData(1, 4, 0, 0)}}));
+    mkb.addDataRecord(RecordAt({0, 2, 10, 2, 1, 2024}, {{0, MkbStatusInputData(1, 3, 0, 0)},
+                                                        {1, MkbStatusInputData(1, 4, 0, 0)}}));
     const ReadResult r = ReadImage(mkb.bytes());
     ASSERT_EQ(r.code, 0);
     ASSERT_NE(r.track(0, 0), nullptr);
@@ -282,15 +283,16 @@ TEST(ReaderDataRecords, LaterHeaderChangesTheLayout)
     EXPECT_EQ(r.track(1, 0)->Values.back().Result.MeanValue, 4);
 }
 
-TEST(ReaderDataRecords, OlderGenerationsByTheirMaskLayout)
+TEST(ReaderDataRecords, EveryGenerationBySlotsAbove31)
 {
-    for (std::uint8_t deviceType : {1, 2, 3}) {
+    for (std::uint8_t deviceType : {1, 2, 3, 4}) {
         SCOPED_TRACE(int(deviceType));
         MkbBuilder mkb(deviceType);
         mkb.addComponent(StatusInputs(2));
         mkb.addComponent(StatusInputs(40));
         mkb.addRecordHeader(std::uint64_t(1) << 40);
-        MkbDataRecord data = RecordAt({5, 4, 3, 2, 1, 2023}, {{40, MkbStatusInputData(0, 11, 12, 13)}});
+        MkbDataRecord data = RecordAt({5, 4, 3, 2, 1, 2023},
+                                      {{40, MkbStatusInputData(mkb.byteOrder(), 11, 12, 13)}});
         data.Gps = {1, 51.5f, 'N', 7.25f, 'E', 120, 'M', 3};
         mkb.addDataRecord(data);
         const ReadResult r = ReadImage(mkb.bytes());
@@ -317,7 +319,7 @@ TEST(ReaderDataRecords, RecordLongerThanTheBuffer)
 {
     MkbBuilder mkb(4);
     MkbComponent first = StatusInputs(0);
-    first.DataRecordSize = 65501;  // ends 8 bytes before the end of the buffer
+    first.DataRecordSize = 65501; // ends 8 bytes before the end of the buffer
     mkb.addComponent(first);
     MkbComponent beyond = StatusInputs(1);
     beyond.DataRecordSize = 73;
@@ -325,9 +327,10 @@ TEST(ReaderDataRecords, RecordLongerThanTheBuffer)
     mkb.addRecordHeaderForAllComponents();
     ASSERT_EQ(mkb.dataRecordLength(), 65601u);
     for (std::uint16_t minute = 0; minute < 2; ++minute)
-        mkb.addDataRecord(RecordAt({0, minute, 10, 2, 1, 2024},
-                                   {{0, MkbStatusInputData(1, 21, 22, 23)}, {1, MkbStatusInputData(1, 31, 32, 33)}}));
-    mkb.addDataRecordBytes(FirstRecordOnly(DataBytes(300, 1)));  // incomplete: adds nothing
+        mkb.addDataRecord(
+            RecordAt({0, minute, 10, 2, 1, 2024}, {{0, MkbStatusInputData(1, 21, 22, 23)},
+                                                   {1, MkbStatusInputData(1, 31, 32, 33)}}));
+    mkb.addDataRecordBytes(FirstRecordOnly(DataBytes(300, 1))); // incomplete: adds nothing
 
     const ReadResult r = ReadImage(mkb.bytes());
     ASSERT_EQ(r.code, 0);
@@ -342,4 +345,4 @@ TEST(ReaderDataRecords, RecordLongerThanTheBuffer)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,17 +1,14 @@
 // Turning data records into track values: time repair, dropped records, the -5 rule, totals,
 // new tracks, component types with several or no results.
 
-#include "reader_fixture.h"
-
 #include "core/model/exceptions.h"
 #include "core/platform/dialog_service.h"
 #include "evaluation/track_building.h"
+#include "reader_fixture.h"
 
 #include <QLoggingCategory>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -61,12 +58,13 @@ TEST_P(RecordTime, IsRepairedBeforeItIsEncoded)
 }
 
 // TRealTime: Sec, Min, Hour, Day, Month, Year.
-INSTANTIATE_TEST_SUITE_P(Repairs, RecordTime,
-                         ::testing::Values(TimeCase{{0, 0, 0, 0, 0, 0}, {2020, 1, 1, 0, 0, 0, 0}},
-                                           TimeCase{{9, 8, 7, 6, 5, 2000}, {2020, 5, 6, 7, 8, 9, 0}},
-                                           TimeCase{{61, 61, 25, 2, 3, 2024}, {2024, 3, 2, 0, 0, 0, 0}},
-                                           TimeCase{{59, 59, 23, 29, 2, 2024}, {2024, 2, 29, 23, 59, 59, 0}},
-                                           TimeCase{{60, 60, 24, 31, 12, 1999}, {1999, 12, 31, 0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Repairs, RecordTime,
+    ::testing::Values(TimeCase{{0, 0, 0, 0, 0, 0}, {2020, 1, 1, 0, 0, 0, 0}},
+                      TimeCase{{9, 8, 7, 6, 5, 2000}, {2020, 5, 6, 7, 8, 9, 0}},
+                      TimeCase{{61, 61, 25, 2, 3, 2024}, {2024, 3, 2, 0, 0, 0, 0}},
+                      TimeCase{{59, 59, 23, 29, 2, 2024}, {2024, 2, 29, 23, 59, 59, 0}},
+                      TimeCase{{60, 60, 24, 31, 12, 1999}, {1999, 12, 31, 0, 0, 0, 0}}));
 
 TEST(TrackBuilding, RecordsWithImpossibleDatesAreDroppedAndReadingGoesOn)
 {
@@ -100,7 +98,7 @@ TEST(TrackBuilding, ImpossibleDateRaisesBeforeAnythingIsAdded)
     MkbBytes record(length);
     record[3] = 31;
     record[4] = 2;
-    record[5] = 0xE8;  // 2024, little-endian
+    record[5] = 0xE8; // 2024, little-endian
     record[6] = 0x07;
 
     TTrackList tracks;
@@ -146,7 +144,7 @@ TEST(TrackBuilding, ComponentsWithoutResultsAddNothing)
     MkbBuilder mkb(4);
     mkb.addComponent(Pulser(0));
     for (std::uint16_t type : {5, 7, 9, 11}) {
-        MkbComponent c = Pulser(type);  // slot = type, for a distinct slot each
+        MkbComponent c = Pulser(type); // slot = type, for a distinct slot each
         c.Type = type;
         mkb.addComponent(c);
     }
@@ -185,7 +183,8 @@ TEST(TrackBuilding, TotalsFollowMinimaAndMaxima)
     mkb.addComponent(StatusInputs(0));
     mkb.addRecordHeaderForAllComponents();
     for (std::int32_t active : {5, 9, -3, 7})
-        mkb.addDataRecord(RecordAt({0, 0, 10, 2, 1, 2024}, {{0, MkbStatusInputData(1, active, 0, 0)}}));
+        mkb.addDataRecord(
+            RecordAt({0, 0, 10, 2, 1, 2024}, {{0, MkbStatusInputData(1, active, 0, 0)}}));
     const ReadResult r = ReadImage(mkb.bytes());
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.track(0, 0)->TotalMaximum, 9);
@@ -208,8 +207,8 @@ class NonFiniteValues : public ::testing::TestWithParam<NonFiniteCase>
 TEST_P(NonFiniteValues, AreStoredAsMinus5AndReadingGoesOn)
 {
     MkbBuilder mkb(4);
-    mkb.addComponent(Counter(0, MkbSensorBlock(1, QStringLiteral("Rate"), QStringLiteral("cpm"), 1, 0,
-                                               GetParam().a1, 2, 1.0f)));
+    mkb.addComponent(Counter(0, MkbSensorBlock(1, QStringLiteral("Rate"), QStringLiteral("cpm"), 1,
+                                               0, GetParam().a1, 2, 1.0f)));
     mkb.addRecordHeaderForAllComponents();
     mkb.addDataRecord(RecordAt({0, 0, 10, 2, 1, 2024}, {{0, MkbSensorData(1, 0, 1, 0, 1)}}));
     mkb.addDataRecord(RecordAt({0, 1, 10, 2, 1, 2024}, {{0, MkbSensorData(1, 2000, 1, 0, 1000)}}));
@@ -223,23 +222,27 @@ TEST_P(NonFiniteValues, AreStoredAsMinus5AndReadingGoesOn)
     EXPECT_EQ(bad.MeanValue, kNonFiniteTrackValue);
     EXPECT_EQ(bad.Maximum, kNonFiniteTrackValue);
     EXPECT_TRUE(std::isfinite(bad.Minimum));
-    EXPECT_EQ(track->TotalMaximum, track->Values[2].Result.Maximum);  // -5 raises nothing
+    EXPECT_EQ(track->TotalMaximum, track->Values[2].Result.Maximum); // -5 raises nothing
     EXPECT_TRUE(std::isfinite(track->TotalMinimum));
 }
 
 INSTANTIATE_TEST_SUITE_P(Overflow, NonFiniteValues,
-                         ::testing::Values(NonFiniteCase{"Infinity", 1.0f}, NonFiniteCase{"NaN", 0.0f}),
+                         ::testing::Values(NonFiniteCase{"Infinity", 1.0f},
+                                           NonFiniteCase{"NaN", 0.0f}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TrackBuilding, InvalidCalibrationIsShownOncePerRead)
 {
     ScriptedDialogService dialogs;
     MkbBuilder mkb(4);
-    mkb.addComponent(Counter(0, MkbSensorBlock(1, QStringLiteral("Rate"), QStringLiteral("cpm"), 1, 0, 1, 7)));
-    mkb.addComponent(Counter(1, MkbSensorBlock(1, QStringLiteral("Rate"), QStringLiteral("cpm"), 1, 0, 1, 9)));
+    mkb.addComponent(
+        Counter(0, MkbSensorBlock(1, QStringLiteral("Rate"), QStringLiteral("cpm"), 1, 0, 1, 7)));
+    mkb.addComponent(
+        Counter(1, MkbSensorBlock(1, QStringLiteral("Rate"), QStringLiteral("cpm"), 1, 0, 1, 9)));
     mkb.addRecordHeaderForAllComponents();
     for (std::uint16_t minute = 0; minute < 5; ++minute)
-        mkb.addDataRecord(RecordAt({0, minute, 10, 2, 1, 2024}, {{0, MkbSensorData(1, 5, 1, 5, 5)}}));
+        mkb.addDataRecord(
+            RecordAt({0, minute, 10, 2, 1, 2024}, {{0, MkbSensorData(1, 5, 1, 5, 5)}}));
     const MkbBytes image = mkb.bytes();
 
     ReadResult r = ReadImage(image);
@@ -247,7 +250,8 @@ TEST(TrackBuilding, InvalidCalibrationIsShownOncePerRead)
     EXPECT_EQ(r.track(0, 0)->Values.size(), 5u);
     EXPECT_EQ(r.track(0, 0)->Values[4].Result.MeanValue, 0);
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Invalid sensor calibration characteristic"));
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("Invalid sensor calibration characteristic"));
 
     r = ReadImage(image);
     EXPECT_EQ(dialogs.messages().size(), 2u);
@@ -261,11 +265,13 @@ TEST(TrackBuilding, CalculatorUsesTheComponentsOfItsRecord)
     calculator.Type = 15;
     calculator.Name = QStringLiteral("CALC");
     calculator.HardwareCapability = MkbCalculatorCapability(1, 2);
-    calculator.Configuration = MkbCalculatorBlock(1, QStringLiteral("Twice"), QStringLiteral("s"), 15, {{1, 2}}, {2, 1});
+    calculator.Configuration =
+        MkbCalculatorBlock(1, QStringLiteral("Twice"), QStringLiteral("s"), 15, {{1, 2}}, {2, 1});
     mkb.addComponent(calculator);
     MkbComponent unassigned = calculator;
     unassigned.Slot = 2;
-    unassigned.Configuration = MkbCalculatorBlock(1, QStringLiteral("None"), QStringLiteral("s"), 15, {{0xFF, 0}}, {2, 1});
+    unassigned.Configuration =
+        MkbCalculatorBlock(1, QStringLiteral("None"), QStringLiteral("s"), 15, {{0xFF, 0}}, {2, 1});
     mkb.addComponent(unassigned);
     mkb.addComponent(StatusInputs(1));
     mkb.addRecordHeaderForAllComponents();
@@ -289,16 +295,18 @@ TEST(TrackBuilding, CalculatorSourceBeyondTheBufferGivesNoValidResult)
         calculator.Type = 15;
         calculator.Name = QStringLiteral("CALC");
         calculator.HardwareCapability = MkbCalculatorCapability(1, 2);
-        calculator.Configuration = MkbCalculatorBlock(1, QStringLiteral("Value"), QStringLiteral("s"), 15,
-                                                   {{std::uint8_t(slot + 2), 0}}, {1, 0});
+        calculator.Configuration =
+            MkbCalculatorBlock(1, QStringLiteral("Value"), QStringLiteral("s"), 15,
+                               {{std::uint8_t(slot + 2), 0}}, {1, 0});
         mkb.addComponent(calculator);
     }
     MkbComponent large = StatusInputs(2);
     large.DataRecordSize = 65500;
     mkb.addComponent(large);
-    mkb.addComponent(StatusInputs(3));  // ends beyond 64 KiB
+    mkb.addComponent(StatusInputs(3)); // ends beyond 64 KiB
     mkb.addRecordHeaderForAllComponents();
-    mkb.addDataRecord(RecordAt({0, 0, 10, 2, 1, 2024}, {{2, MkbStatusInputData(1, 6, 0, 0)}, {3, MkbStatusInputData(1, 8, 0, 0)}}));
+    mkb.addDataRecord(RecordAt({0, 0, 10, 2, 1, 2024}, {{2, MkbStatusInputData(1, 6, 0, 0)},
+                                                        {3, MkbStatusInputData(1, 8, 0, 0)}}));
     const ReadResult r = ReadImage(mkb.bytes());
     ASSERT_EQ(r.code, 0) << r.error.Message.toStdString();
     EXPECT_EQ(r.track(0, 0)->Values.at(0).Result.MeanValue, 6);
@@ -320,7 +328,8 @@ TEST(TrackBuilding, NewTrackDefaultsAndOrigin)
     ASSERT_EQ(r.code, 0);
 
     const std::unique_ptr<TTrack> track = NewTrack(5, 1, *r.configuration);
-    EXPECT_EQ(track->TrackOrigin, QStringLiteral("TOVR32 V1.0, SN:1234, SV:7, Cellar, Standard, RN-1"));
+    EXPECT_EQ(track->TrackOrigin,
+              QStringLiteral("TOVR32 V1.0, SN:1234, SV:7, Cellar, Standard, RN-1"));
     EXPECT_EQ(track->TrackValue, QStringLiteral("Door-closed"));
     EXPECT_EQ(track->TrackUnit, QStringLiteral("s"));
     EXPECT_EQ(track->ComponentIndex, 5);
@@ -350,7 +359,8 @@ TEST(TrackBuilding, OriginNamesTheOlderGenerations)
     mkb.addComponent(StatusInputs(0));
     const ReadResult r = ReadImage(mkb.bytes());
     ASSERT_EQ(r.code, 0);
-    EXPECT_TRUE(NewTrack(0, 0, *r.configuration)->TrackOrigin.startsWith(QStringLiteral("TOVR V1.1, SN:1234, ")));
+    EXPECT_TRUE(NewTrack(0, 0, *r.configuration)
+                    ->TrackOrigin.startsWith(QStringLiteral("TOVR V1.1, SN:1234, ")));
 }
 
 // The debugger lines are written only while the evaluation category is on.
@@ -378,10 +388,12 @@ TEST(TrackBuilding, DebuggerLines)
     ReadImage(image);
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
-    EXPECT_TRUE(gDebugLines.contains(QStringLiteral("AddRecordToTracks, Date: 2024-01-02T03:04:05.000Z")))
+    EXPECT_TRUE(
+        gDebugLines.contains(QStringLiteral("AddRecordToTracks, Date: 2024-01-02T03:04:05.000Z")))
         << gDebugLines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(gDebugLines.contains(QStringLiteral("Result is nil --> Type: 13, Table: 1, Comp: 1, Name: PLS")))
+    EXPECT_TRUE(gDebugLines.contains(
+        QStringLiteral("Result is nil --> Type: 13, Table: 1, Comp: 1, Name: PLS")))
         << gDebugLines.join(QLatin1Char('\n')).toStdString();
 }
 
-}  // namespace
+} // namespace

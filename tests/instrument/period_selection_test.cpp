@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 namespace {
@@ -31,6 +33,11 @@ struct PeriodCase
     TRealTime start;
     TRealTime stop;
 };
+
+void PrintTo(const PeriodCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class TakePeriod : public ::testing::TestWithParam<PeriodCase>
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace {
@@ -25,6 +27,11 @@ struct PeriodCase
     std::uint32_t byteOrder;
     std::vector<std::uint8_t> expected;
 };
+
+void PrintTo(const PeriodCase& row, std::ostream* os)
+{
+    *os << "byte order " << row.byteOrder;
+}
 
 class PeriodRequest : public ::testing::TestWithParam<PeriodCase>
 {
@@ -56,6 +63,11 @@ struct AnswerCase
     std::uint8_t expected;
     std::uint8_t chunkedExpected;
 };
+
+void PrintTo(const AnswerCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class AnswerMapping : public ::testing::TestWithParam<AnswerCase>
 {

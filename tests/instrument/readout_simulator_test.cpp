@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 
 namespace {
@@ -94,6 +96,11 @@ struct CompleteCase
     const char* moduleName;
     int values;
 };
+
+void PrintTo(const CompleteCase& row, std::ostream* os)
+{
+    *os << row.scenario;
+}
 
 class CompleteReadOut : public ReadOutTest, public ::testing::WithParamInterface<CompleteCase>
 {
@@ -311,6 +318,11 @@ struct PeriodCase
     std::size_t values;
 };
 
+void PrintTo(const PeriodCase& row, std::ostream* os)
+{
+    *os << row.scenario;
+}
+
 class PeriodReadOut : public ReadOutTest, public ::testing::WithParamInterface<PeriodCase>
 {
 };
@@ -361,6 +373,11 @@ struct FailureCase
     std::uint8_t returned;
     int keptRecords;
 };
+
+void PrintTo(const FailureCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class FailingReadOut : public ReadOutTest, public ::testing::WithParamInterface<FailureCase>
 {
@@ -469,6 +486,10 @@ bool OpenInThisProcess(const QString& path)
 
 TEST_F(ReadOutTest, TransportExceptionClosesTheFileAndFinishesTheProgress)
 {
+    QFile probe(folder.filePath(QStringLiteral("probe")));
+    ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(OpenInThisProcess(probe.fileName())) << "open files cannot be seen here";
+    probe.close();
     SimulatorLink link(QJsonObject{});  // never connected
     std::uint8_t err = 99;
 
@@ -480,6 +501,26 @@ TEST_F(ReadOutTest, TransportExceptionClosesTheFileAndFinishesTheProgress)
     EXPECT_EQ(err, 99);
     ASSERT_TRUE(QFileInfo::exists(filePath()));
     EXPECT_FALSE(OpenInThisProcess(filePath()));
+}
+
+TEST_F(ReadOutTest, ExceptionHalfWayKeepsTheRecordsWrittenInAClosedFile)
+{
+    SimulatorLink link(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")));
+    ASSERT_TRUE(link.open()) << link.failure.toStdString();
+    progress.onPump = [](RecordingProgress& p) {
+        if (p.labels.back() == QStringLiteral("Load data 2/5"))
+            throw std::runtime_error("window gone");
+    };
+    std::uint8_t err = 99;
+
+    EXPECT_THROW(ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err, kFileName),
+                 std::runtime_error);
+
+    EXPECT_EQ(progress.finishes, 1);
+    EXPECT_FALSE(OpenInThisProcess(filePath()));
+    const QByteArray file = FileBytes(filePath());
+    EXPECT_EQ(file.size(), (kLoggerRecordsBeforeHeader + 1 + 2) * kRecordSize);
+    EXPECT_EQ(file, link.simulator.sentDataPayloads().left(file.size()));
 }
 
 TEST_F(ReadOutTest, WriteFailureRaisesAfterFinishingTheProgress)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 namespace {
@@ -183,6 +185,11 @@ struct PlacementCase
     QSize screen;
     QPoint expected;
 };
+
+void PrintTo(const PlacementCase& row, std::ostream* os)
+{
+    *os << "dialog at " << row.expected.x() << "," << row.expected.y();
+}
 
 class DialogPlacement : public ::testing::TestWithParam<PlacementCase>
 {

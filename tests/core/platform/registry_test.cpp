@@ -1,5 +1,6 @@
 #include "core/platform/environment.h"
 #include "core/platform/registry.h"
+#include "core/text/datetime.h"
 #include "tests/core/text/qstring_printer.h"
 
 #include <QDir>
@@ -51,6 +52,7 @@ TEST_F(RegistryTest, StoresStringsAndIntegersPerKey)
     reg.WriteInteger("Negative", -5);
     reg.WriteString("", "default value");
     reg.WriteString("Empty", "");
+    reg.WriteString("Exact", " \"as typed\" ");
 
     Registry other(RegistryRoot::CurrentUser);
     ASSERT_TRUE(other.OpenKeyReadOnly("software\\quelt\\MKESTRA\\8\\connectivity"));
@@ -59,9 +61,11 @@ TEST_F(RegistryTest, StoresStringsAndIntegersPerKey)
     EXPECT_EQ(other.ReadInteger("Negative"), -5);
     EXPECT_EQ(other.ReadString(""), "default value");
     EXPECT_TRUE(other.ValueExists("Empty"));
+    EXPECT_EQ(other.ReadString("Empty"), "");
+    EXPECT_EQ(other.ReadString("Exact"), " \"as typed\" ");
     EXPECT_EQ(other.ReadString("Missing"), "");
     EXPECT_FALSE(other.ValueExists("Missing"));
-    EXPECT_EQ(other.GetValueNames(), QStringList({"Host", "", "Empty", "Port", "Negative"}));
+    EXPECT_EQ(other.GetValueNames(), QStringList({"Host", "", "Empty", "Exact", "Port", "Negative"}));
     EXPECT_THROW(other.ReadInteger("Host"), ERegistryException);
     EXPECT_THROW(other.ReadString("Port"), ERegistryException);
     EXPECT_THROW(other.ReadInteger("Missing"), ERegistryException);
@@ -74,6 +78,33 @@ TEST_F(RegistryTest, StoresStringsAndIntegersPerKey)
     EXPECT_TRUE(reg.DeleteValue("Port"));
     EXPECT_FALSE(reg.DeleteValue("Port"));
     EXPECT_FALSE(other.ValueExists("Port"));
+}
+
+TEST_F(RegistryTest, KeepsFloatsAndDateTimesAsTheirBytes)
+{
+    Registry reg(RegistryRoot::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("Software\\QUELT\\Typed", true));
+    reg.WriteFloat("Factor", 0.1);
+    reg.WriteDateTime("Stamp", EncodeDateTime({2024, 1, 5, 9, 3, 7, 45}));
+    reg.WriteBool("Flag", true);
+    reg.WriteBinaryData("Raw", QByteArray("\x00\xff\x10", 3));
+
+    Registry other(RegistryRoot::CurrentUser);
+    ASSERT_TRUE(other.OpenKeyReadOnly("Software\\QUELT\\Typed"));
+    EXPECT_EQ(other.ReadFloat("Factor"), 0.1);
+    EXPECT_EQ(other.ReadBinaryData("Factor").size(), 8);
+    EXPECT_EQ(DecodeDateTime(other.ReadDateTime("Stamp")), (DateTimeParts{2024, 1, 5, 9, 3, 7, 45}));
+    EXPECT_TRUE(other.ReadBool("Flag"));
+    EXPECT_EQ(other.ReadInteger("Flag"), 1);
+    EXPECT_EQ(other.ReadBinaryData("Raw"), QByteArray("\x00\xff\x10", 3));
+    EXPECT_THROW(other.ReadFloat("Raw"), ERegistryException);
+    EXPECT_THROW(other.ReadFloat("Flag"), ERegistryException);
+    EXPECT_THROW(other.ReadString("Factor"), ERegistryException);
+    EXPECT_THROW(other.ReadBool("Missing"), ERegistryException);
+    // A text that would break the value file is refused, and the old value stays.
+    reg.WriteString("Text", "one line");
+    EXPECT_THROW(reg.WriteString("Text", "two\nlines"), ERegistryException);
+    EXPECT_EQ(other.ReadString("Text"), "one line");
 }
 
 TEST_F(RegistryTest, OpensRelativeKeysAndListsSubkeys)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -80,6 +82,18 @@ TEST(IniDocument, WritesInPlaceKeepingOrderCommentsAndSpelling)
     EXPECT_EQ(ini.ReadSections(), QStringList({"View", "New Section"}));
 }
 
+TEST(IniDocument, DropsOnePairOfQuotesOnReading)
+{
+    const MemIniFile ini("[S]\nA=\"quoted text\"\nB='x'\nC=\"open\nD=\"\"\"\"\nE=\"\nF='mixed\"\n");
+    EXPECT_EQ(ini.ReadString("S", "A", ""), "quoted text");
+    EXPECT_EQ(ini.ReadString("S", "B", ""), "x");
+    EXPECT_EQ(ini.ReadString("S", "C", ""), "\"open");
+    EXPECT_EQ(ini.ReadString("S", "D", ""), "\"\"");
+    EXPECT_EQ(ini.ReadString("S", "E", ""), "\"");
+    EXPECT_EQ(ini.ReadString("S", "F", ""), "'mixed\"");
+    EXPECT_EQ(ini.ReadSectionValues("S").first(), "A=\"quoted text\"");
+}
+
 TEST(IniDocument, TypedValuesFallBackToTheDefault)
 {
     MemIniFile ini("[S]\nText=abc\nHex=$10\nZero=0\nTwo=2\nEmpty=\nComma=1,5\n");
@@ -104,6 +118,24 @@ TEST(IniDocument, TypedValuesFallBackToTheDefault)
     EXPECT_EQ(ini.ReadString("S", "F", ""), "0.1");
     EXPECT_EQ(ini.ReadString("S", "B", ""), "0");
     EXPECT_EQ(ini.ReadString("S", "I", ""), "-9000000000");
+}
+
+TEST(IniDocument, DatesAndTimesRoundTripThroughTheirTexts)
+{
+    TFormatSettings s;
+    s.DateSeparator = QLatin1Char('.');
+    s.ShortDateFormat = "dd/mm/yyyy";
+    MemIniFile ini;
+    const TDateTime stamp = EncodeDateTime({2024, 1, 5, 9, 3, 7, 0});
+    ini.WriteDateTime("S", "Stamp", stamp, s);
+    ini.WriteDate("S", "Day", stamp, s);
+    ini.WriteTime("S", "Time", stamp, s);
+    EXPECT_EQ(ini.text(), "[S]\r\nStamp=05.01.2024 09:03:07\r\nDay=05.01.2024\r\nTime=09:03:07\r\n");
+    EXPECT_EQ(ini.ReadDateTime("S", "Stamp", 0, s), stamp);
+    EXPECT_EQ(ini.ReadDate("S", "Day", 0, s), EncodeDate(2024, 1, 5));
+    EXPECT_EQ(DecodeDateTime(ini.ReadTime("S", "Time", 0, s)), (DateTimeParts{1899, 12, 30, 9, 3, 7, 0}));
+    EXPECT_EQ(ini.ReadDate("S", "Time", -1, s), -1);
+    EXPECT_EQ(ini.ReadDateTime("S", "Missing", -1, s), -1);
 }
 
 TEST(IniDocument, RefusesWhatWouldBreakTheLineStructure)
@@ -159,6 +191,19 @@ TEST(IniFile, ReadsWindowsFilesWithMarkOrCodePage)
     const QString ansi = dir.filePath("ansi.ini");
     writeAll(ansi, "[S]\r\nK=Gr\xFC\xDF \x80\r\n");
     EXPECT_EQ(IniFile(ansi).ReadString("S", "K", ""), QString::fromUtf8("Grüß €"));
+}
+
+TEST(IniFile, ReplacesTheFileInsteadOfWritingIntoIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    writeAll(path, "[S]\r\nK=old\r\n");
+    // A second name for the old content: writing in place would change it too.
+    const QString link = dir.filePath("old-link");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    IniFile(path).WriteString("S", "K", "new");
+    EXPECT_EQ(readAll(path), QByteArray("[S]\r\nK=new\r\n"));
+    EXPECT_EQ(readAll(link), QByteArray("[S]\r\nK=old\r\n"));
 }
 
 TEST(IniFile, FailedWritesKeepThePreviousFile)

@@ -3,7 +3,6 @@
 #include "core/model/codec.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -66,7 +65,7 @@ std::uint32_t Magnitude(std::int32_t size)
     return static_cast<std::uint32_t>(std::llabs(std::int64_t(size)));
 }
 
-}  // namespace
+} // namespace
 
 MkbBuilder::MkbBuilder(std::uint8_t deviceType)
 {
@@ -149,7 +148,8 @@ MkbBuilder& MkbBuilder::addDataRecord(const MkbDataRecord& data)
             continue;
         const std::uint32_t size = Magnitude(c->DataRecordSize);
         if (auto it = data.Bytes.find(slot); it != data.Bytes.end())
-            std::copy_n(it->second.begin(), std::min<std::size_t>(size, it->second.size()), bytes.begin() + offset);
+            std::copy_n(it->second.begin(), std::min<std::size_t>(size, it->second.size()),
+                        bytes.begin() + offset);
         offset += size;
     }
     return addDataRecordBytes(bytes);
@@ -217,8 +217,8 @@ MkbRecord MkbBuilder::moduleIdRecord() const
     r[9] = 1;
     r[10] = 1;
     WriteFrameInt16(2023, r, 11, flag);
-    r[13] = 72;   // module information block size
-    r[14] = 128;  // component information block size
+    r[13] = 72;  // module information block size
+    r[14] = 128; // component information block size
     r[15] = componentCount();
     WriteFrameInt64(directoryMask(), r, 16, flag);
     r[24] = 32;
@@ -266,7 +266,8 @@ MkbRecord MkbBuilder::componentInfoRecord(const MkbComponent& c) const
 {
     MkbRecord r = NewRecord(kIdInfo);
     const std::uint8_t flag = byteOrder();
-    const std::uint32_t blockSize = c.ConfigurationBlockSize.value_or(std::uint32_t(c.Configuration.size()));
+    const std::uint32_t blockSize =
+        c.ConfigurationBlockSize.value_or(std::uint32_t(c.Configuration.size()));
     if (module_.DeviceType == 4) {
         WriteFrameInt16(c.Revision, r, 1, flag);
         WriteFrameInt16(c.Type, r, 3, flag);
@@ -282,15 +283,17 @@ MkbRecord MkbBuilder::componentInfoRecord(const MkbComponent& c) const
         r[4] = c.ControlFormat;
         r[5] = std::uint8_t(blockSize);
         WriteFrameInt16(c.DataRecordSize, r, 6, flag);
-        WriteFrameString(c.Name, 0, r, 8, 18);  // up to 9 characters; byte 17 is rewritten below
+        WriteFrameString(c.Name, 0, r, 8, 18); // up to 9 characters; byte 17 is rewritten below
         WriteFrameInt32(std::uint32_t(c.HardwareCapability), r, 17, flag);
     }
     return r;
 }
 
-void MkbBuilder::appendConfigurationRecords(const MkbComponent& c, std::vector<MkbRecord>& records) const
+void MkbBuilder::appendConfigurationRecords(const MkbComponent& c,
+                                            std::vector<MkbRecord>& records) const
 {
-    const std::uint32_t blockSize = c.ConfigurationBlockSize.value_or(std::uint32_t(c.Configuration.size()));
+    const std::uint32_t blockSize =
+        c.ConfigurationBlockSize.value_or(std::uint32_t(c.Configuration.size()));
     auto block = [](const MkbBytes& source, std::size_t size) {
         MkbBytes bytes(size);
         std::copy_n(source.begin(), std::min(size, source.size()), bytes.begin());
@@ -327,11 +330,13 @@ std::vector<MkbRecord> MkbBuilder::leadingRecords() const
     const std::uint64_t mask = directoryMask();
     for (int slot = 0; slot < slots; ++slot) {
         if ((mask >> slot) & 1u)
-            records.push_back(component(slot) ? componentInfoRecord(*component(slot)) : NewRecord(kIdInfo));
+            records.push_back(component(slot) ? componentInfoRecord(*component(slot))
+                                              : NewRecord(kIdInfo));
     }
     for (int slot = 0; slot < slots; ++slot) {
         if ((mask >> slot) & 1u)
-            appendConfigurationRecords(component(slot) ? *component(slot) : MkbComponent{}, records);
+            appendConfigurationRecords(component(slot) ? *component(slot) : MkbComponent{},
+                                       records);
     }
     return records;
 }
@@ -358,12 +363,13 @@ bool MkbBuilder::writeFile(const QString& path) const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const MkbBytes data = bytes();
-    return file.write(reinterpret_cast<const char*>(data.data()), qint64(data.size())) == qint64(data.size());
+    return file.write(reinterpret_cast<const char*>(data.data()), qint64(data.size())) ==
+           qint64(data.size());
 }
 
 MkbBytes MkbSensorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit,
-                     std::uint8_t inputConfiguration, float a0, float a1, std::uint8_t transferFunction, float a2,
-                     float a3)
+                        std::uint8_t inputConfiguration, float a0, float a1,
+                        std::uint8_t transferFunction, float a2, float a3)
 {
     MkbBytes b(72);
     b[0] = inputConfiguration;
@@ -380,8 +386,8 @@ MkbBytes MkbSensorBlock(std::uint8_t byteOrder, const QString& value, const QStr
     return b;
 }
 
-MkbBytes MkbSensorData(std::uint8_t byteOrder, std::int32_t sum, std::int32_t count, std::uint16_t minimum,
-                    std::uint16_t maximum)
+MkbBytes MkbSensorData(std::uint8_t byteOrder, std::int32_t sum, std::int32_t count,
+                       std::uint16_t minimum, std::uint16_t maximum)
 {
     MkbBytes b(kMkbSensorDataSize);
     WriteFrameInt32(std::uint32_t(sum), b, 2, byteOrder);
@@ -391,8 +397,8 @@ MkbBytes MkbSensorData(std::uint8_t byteOrder, std::int32_t sum, std::int32_t co
     return b;
 }
 
-MkbBytes MkbStatusInputBlock(const QString& inputName, const QString& activeText, const QString& inactiveText,
-                          const QString& transitionText)
+MkbBytes MkbStatusInputBlock(const QString& inputName, const QString& activeText,
+                             const QString& inactiveText, const QString& transitionText)
 {
     MkbBytes b(84);
     WriteFrameString(inputName, 0, b, 0, 17);
@@ -404,7 +410,7 @@ MkbBytes MkbStatusInputBlock(const QString& inputName, const QString& activeText
 }
 
 MkbBytes MkbStatusInputData(std::uint8_t byteOrder, std::int32_t active, std::int32_t inactive,
-                         std::int32_t transitions)
+                            std::int32_t transitions)
 {
     MkbBytes b(kMkbStatusInputDataSize);
     WriteFrameInt32(std::uint32_t(active), b, 0, byteOrder);
@@ -413,7 +419,8 @@ MkbBytes MkbStatusInputData(std::uint8_t byteOrder, std::int32_t active, std::in
     return b;
 }
 
-MkbBytes MkbTransmitterBlock(std::uint8_t byteOrder, const QString& value, const QString& unit, float unitFactor)
+MkbBytes MkbTransmitterBlock(std::uint8_t byteOrder, const QString& value, const QString& unit,
+                             float unitFactor)
 {
     MkbBytes b(69);
     WriteFrameString(value, 0, b, 0, 17);
@@ -424,7 +431,8 @@ MkbBytes MkbTransmitterBlock(std::uint8_t byteOrder, const QString& value, const
     return b;
 }
 
-MkbBytes MkbTransmitterData(std::uint8_t byteOrder, float sum, std::int32_t count, float minimum, float maximum)
+MkbBytes MkbTransmitterData(std::uint8_t byteOrder, float sum, std::int32_t count, float minimum,
+                            float maximum)
 {
     MkbBytes b(kMkbTransmitterDataSize);
     WriteFrameSingle(b, 4, byteOrder, sum);
@@ -434,9 +442,10 @@ MkbBytes MkbTransmitterData(std::uint8_t byteOrder, float sum, std::int32_t coun
     return b;
 }
 
-MkbBytes MkbCalculatorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit, std::uint8_t formula,
-                         const std::vector<std::pair<std::uint8_t, std::uint8_t>>& sources,
-                         const std::vector<float>& coefficients)
+MkbBytes MkbCalculatorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit,
+                            std::uint8_t formula,
+                            const std::vector<std::pair<std::uint8_t, std::uint8_t>>& sources,
+                            const std::vector<float>& coefficients)
 {
     MkbBytes b(44 + 2 * sources.size() + 4 * coefficients.size());
     WriteFrameString(value, 0, b, 0, 17);
@@ -457,5 +466,6 @@ MkbBytes MkbCalculatorBlock(std::uint8_t byteOrder, const QString& value, const 
 
 std::uint64_t MkbCalculatorCapability(int sources, int coefficients)
 {
-    return std::uint64_t(sources & 0xF) | (std::uint64_t(coefficients & 0xF) << 4) | (std::uint64_t(16) << 8);
+    return std::uint64_t(sources & 0xF) | (std::uint64_t(coefficients & 0xF) << 4) |
+           (std::uint64_t(16) << 8);
 }

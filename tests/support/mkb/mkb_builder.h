@@ -2,20 +2,28 @@
 // Writes data files ("*.mkb") from a plain description, for tests: the module identification,
 // module information, record directory, component information and configuration records, then
 // record headers and data records in the order they were added. Odd files for fault cases come
-// from the raw hooks (addRawRecord, addRawBytes) or from editing records() before joining them.
+// from the raw hooks (addRawRecord, addRawBytes) or from editing leadingRecords() and joining
+// them again with join().
 //
 // Typical use:
-//     MkbBuilder mkb(4);
-//     mkb.addComponent({.Slot = 0, .Type = 3, .Name = "DIN", .DataRecordSize = 12,
-//                       .Configuration = MkbStatusInputBlock("Door", "open", "closed", "opened")});
+//     MkbBuilder mkb(4);  // device type
+//     MkbComponent inputs;
+//     inputs.Slot = 0;
+//     inputs.Type = 3;
+//     inputs.Name = QStringLiteral("DIN");
+//     inputs.DataRecordSize = kMkbStatusInputDataSize;
+//     inputs.Configuration = MkbStatusInputBlock("Door", "open", "closed", "opened");
+//     mkb.addComponent(inputs);
 //     mkb.addRecordHeaderForAllComponents();
-//     mkb.addDataRecord({.Time = {0, 30, 10, 2, 1, 2024}, .Bytes = {{0, MkbStatusInputData(1, 2, 3, 1)}}});
+//     MkbDataRecord record;
+//     record.Time = {0, 30, 10, 2, 1, 2024};  // 2 January 2024 10:30:00
+//     record.Bytes[0] = MkbStatusInputData(mkb.byteOrder(), 60, 0, 1);
+//     mkb.addDataRecord(record);
 //     mkb.writeFile(path);
 
 #include "core/model/records.h"
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <map>
@@ -52,20 +60,20 @@ struct MkbComponent
     std::uint16_t Type = 0;
     std::uint16_t Revision = 0;
     QString Name;
-    std::int32_t DataRecordSize = 0;  // bytes in each data record; negative counts by magnitude
+    std::int32_t DataRecordSize = 0; // bytes in each data record; negative counts by magnitude
     // Device types 1 to 3: only the low byte is stored; bit 7 announces the extended block.
     std::uint64_t Availability = 1;
-    std::uint8_t ControlFormat = 0;  // device types 1 to 3 (type 4 keeps it in the availability)
+    std::uint8_t ControlFormat = 0; // device types 1 to 3 (type 4 keeps it in the availability)
     std::uint64_t HardwareCapability = 0;
-    MkbBytes Configuration;     // the configuration block, zero-padded to the announced size
-    MkbBytes ExtConfiguration;  // device types 1 to 3, written when Availability has bit 7
+    MkbBytes Configuration;    // the configuration block, zero-padded to the announced size
+    MkbBytes ExtConfiguration; // device types 1 to 3, written when Availability has bit 7
     // Announced block size; default: Configuration.size().
     std::optional<std::uint32_t> ConfigurationBlockSize;
 };
 
 struct MkbGps
 {
-    std::uint8_t Status = 0;  // 1 = valid position
+    std::uint8_t Status = 0; // 1 = valid position
     float Latitude = 0;
     char NS = 'N';
     float Longitude = 0;
@@ -77,8 +85,8 @@ struct MkbGps
 
 struct MkbDataRecord
 {
-    TRealTime Time{0, 0, 12, 1, 1, 2024};  // Sec, Min, Hour, Day, Month, Year
-    MkbGps Gps;                            // written for device types 2 to 4
+    TRealTime Time{0, 0, 12, 1, 1, 2024}; // Sec, Min, Hour, Day, Month, Year
+    MkbGps Gps;                           // written for device types 2 to 4
     // The data of each component by slot; missing or short data is zero-filled, long data cut.
     std::map<int, MkbBytes> Bytes;
 };
@@ -127,7 +135,8 @@ private:
     MkbRecord moduleInfoRecord() const;
     MkbRecord directoryRecord() const;
     MkbRecord componentInfoRecord(const MkbComponent& component) const;
-    void appendConfigurationRecords(const MkbComponent& component, std::vector<MkbRecord>& records) const;
+    void appendConfigurationRecords(const MkbComponent& component,
+                                    std::vector<MkbRecord>& records) const;
 
     MkbModule module_;
     std::map<int, MkbComponent> components_;
@@ -140,25 +149,28 @@ private:
 // (flag 1 little-endian, else big-endian).
 // Sensor (types 1, 2, 4, 10): T(x) = a1 x + a0 unless another transfer function is given.
 MkbBytes MkbSensorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit,
-                     std::uint8_t inputConfiguration = 0, float a0 = 0, float a1 = 1,
-                     std::uint8_t transferFunction = 0, float a2 = 0, float a3 = 0);
-MkbBytes MkbSensorData(std::uint8_t byteOrder, std::int32_t sum, std::int32_t count, std::uint16_t minimum,
-                    std::uint16_t maximum);
+                        std::uint8_t inputConfiguration = 0, float a0 = 0, float a1 = 1,
+                        std::uint8_t transferFunction = 0, float a2 = 0, float a3 = 0);
+MkbBytes MkbSensorData(std::uint8_t byteOrder, std::int32_t sum, std::int32_t count,
+                       std::uint16_t minimum, std::uint16_t maximum);
 constexpr std::int32_t kMkbSensorDataSize = 14;
 
-MkbBytes MkbStatusInputBlock(const QString& inputName, const QString& activeText, const QString& inactiveText,
-                          const QString& transitionText);
+MkbBytes MkbStatusInputBlock(const QString& inputName, const QString& activeText,
+                             const QString& inactiveText, const QString& transitionText);
 MkbBytes MkbStatusInputData(std::uint8_t byteOrder, std::int32_t active, std::int32_t inactive,
-                         std::int32_t transitions);
+                            std::int32_t transitions);
 constexpr std::int32_t kMkbStatusInputDataSize = 12;
 
-MkbBytes MkbTransmitterBlock(std::uint8_t byteOrder, const QString& value, const QString& unit, float unitFactor);
-MkbBytes MkbTransmitterData(std::uint8_t byteOrder, float sum, std::int32_t count, float minimum, float maximum);
+MkbBytes MkbTransmitterBlock(std::uint8_t byteOrder, const QString& value, const QString& unit,
+                             float unitFactor);
+MkbBytes MkbTransmitterData(std::uint8_t byteOrder, float sum, std::int32_t count, float minimum,
+                            float maximum);
 constexpr std::int32_t kMkbTransmitterDataSize = 20;
 
 // Calculator: formula and its (slot, result index) sources and coefficients. Its slot's
 // HardwareCapability must announce them: MkbCalculatorCapability(sources, coefficients).
-MkbBytes MkbCalculatorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit, std::uint8_t formula,
-                         const std::vector<std::pair<std::uint8_t, std::uint8_t>>& sources,
-                         const std::vector<float>& coefficients);
+MkbBytes MkbCalculatorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit,
+                            std::uint8_t formula,
+                            const std::vector<std::pair<std::uint8_t, std::uint8_t>>& sources,
+                            const std::vector<float>& coefficients);
 std::uint64_t MkbCalculatorCapability(int sources, int coefficients);
