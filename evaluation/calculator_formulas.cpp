@@ -213,5 +213,9 @@ TFormulaResult EvaluateCalculatorFormula(std::uint8_t formula, const TCalcSource
     default:
         break;
     }
+    // A deviation relative to a value of 0 (or to a non-finite one) is undefined; the error bar
+    // of such a value has no length anyway, so store 0 rather than NaN.
+    if (!std::isfinite(result.Deviation))
+        result.Deviation = 0;
     return result;
 }

@@ -41,8 +41,9 @@ protected:
 
 PeerBytes Acknowledged(const PeerBytes& bytes)
 {
-    PeerBytes answer{10};
-    answer.insert(answer.end(), bytes.begin(), bytes.end());
+    PeerBytes answer(bytes.size() + 1);
+    answer[0] = 10;
+    std::copy(bytes.begin(), bytes.end(), answer.begin() + 1);
     return answer;
 }
 
@@ -242,8 +243,10 @@ TComponentInformation BlockToWrite(std::uint32_t blockSize, bool extended)
 
 PeerBytes WithHeader(std::uint8_t command, const PeerBytes& body)
 {
-    PeerBytes bytes{command, kSlot};
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    PeerBytes bytes(body.size() + 2);
+    bytes[0] = command;
+    bytes[1] = kSlot;
+    std::copy(body.begin(), body.end(), bytes.begin() + 2);
     return bytes;
 }
 
