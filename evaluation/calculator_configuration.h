@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 
-constexpr std::uint32_t kCalculatorComponentType = 15;
 constexpr int kCalcMaxSources = 5;
 constexpr int kCalcMaxCoefficients = 5;
 constexpr int kCalcMaxFormulas = 16;

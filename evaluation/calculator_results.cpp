@@ -15,13 +15,6 @@ TComponentResultList oneResult(const TResult& result)
     return {TComponentResultValue{result, TBasicData{}}};
 }
 
-TResult noValidResult()
-{
-    TResult result;
-    result.Specifier = kSpecNoResult;
-    return result;
-}
-
 struct TSourceRanges
 {
     std::array<double, kCalcMaxSources> Minimum{};
@@ -70,10 +63,10 @@ TComponentResultList CalculateCalculatorResult(int entryPosition, const TDataRec
 {
     count = 1;
     if (entryPosition < 0 || entryPosition >= std::min<int>(layout.Count, kComponentSlots))
-        return oneResult(noValidResult());
+        return oneResult(kNoValidResult);
     const TDataRecordLayoutEntry& entry = layout.Entries[static_cast<std::size_t>(entryPosition)];
     if (entry.ComponentIndex >= kComponentSlots)
-        return oneResult(noValidResult());
+        return oneResult(kNoValidResult);
 
     TCalculatorConfiguration calculator;
     DecodeCalculatorSetup(configuration.TOVR_Components[entry.ComponentIndex], calculator,
@@ -82,7 +75,7 @@ TComponentResultList CalculateCalculatorResult(int entryPosition, const TDataRec
     values.Count = std::min(GetCalculatorFormula(calculator.Formula).DataSources, kCalcMaxSources);
     TSourceRanges ranges;
     if (!collectSources(calculator, layout, configuration, record, notices, values, ranges))
-        return oneResult(noValidResult());
+        return oneResult(kNoValidResult);
 
     const TFormulaResult formula =
         EvaluateCalculatorFormula(calculator.Formula, values, calculator.k);

@@ -23,18 +23,6 @@
 
 namespace {
 
-enum ComponentTypeCode : std::uint32_t {
-    ctAnalogue8Bit = 1,
-    ctAnalogue12Bit = 2,
-    ctStatusInputs = 3,
-    ctCounter = 4,
-    ctSpectrometer = 6,
-    ctRegulator = 8,
-    ctInternalSensor = 10,
-    ctTransmitter = 12,
-    ctI2cSensor = 14,
-};
-
 constexpr std::uint32_t kFirstDeviceTypeWithRegulatorRecord = 4;
 constexpr std::uint32_t kSpectrometerFormatWordVersion1 = 0x20002;
 
@@ -47,13 +35,6 @@ constexpr std::int32_t kI2cChannelStride = 14;
 constexpr double kRawUnitsPerVolt = 128.0;
 constexpr double kTransmitterUpperBound = 1e12;
 constexpr double kTransmitterLowerBound = -100.0;
-
-TResult noValidResult()
-{
-    TResult result;
-    result.Specifier = kSpecNoResult;
-    return result;
-}
 
 TResult plainResult(double mean, double minimum, double maximum)
 {
@@ -133,7 +114,7 @@ struct TComponentContext
 void sensorResults(const TComponentContext& c, TComponentResultList& list)
 {
     if (c.data.size() < kSensorReadingSize) {
-        append(list, noValidResult());
+        append(list, kNoValidResult);
         return;
     }
     const std::uint32_t byteOrder = c.configuration.TOVR_ModuleID.ByteOrder;
@@ -152,7 +133,7 @@ void statusInputResults(const TComponentContext& c, TComponentResultList& list)
     const bool complete = c.data.size() >= kStatusInputsSize;
     for (int i = 0; i < 3; ++i) {
         if (!complete) {
-            append(list, noValidResult());
+            append(list, kNoValidResult);
             continue;
         }
         const double value = static_cast<std::int32_t>(ReadFrameInt32(c.data, 4 * i, c.flag));
@@ -163,7 +144,7 @@ void statusInputResults(const TComponentContext& c, TComponentResultList& list)
 void regulatorResults(const TComponentContext& c, TComponentResultList& list)
 {
     if (c.data.size() < kRegulatorSize) {
-        append(list, noValidResult());
+        append(list, kNoValidResult);
         return;
     }
     const TTOVR_ModuleID& moduleId = c.configuration.TOVR_ModuleID;
@@ -193,7 +174,7 @@ void regulatorResults(const TComponentContext& c, TComponentResultList& list)
 void transmitterResults(const TComponentContext& c, TComponentResultList& list)
 {
     if (c.data.size() < kTransmitterSize) {
-        append(list, noValidResult());
+        append(list, kNoValidResult);
         return;
     }
     const double unitFactor =
@@ -219,7 +200,7 @@ void i2cSensorResults(const TComponentContext& c, TComponentResultList& list)
         if (c.data.size() < position + kSensorReadingSize) {
             // Channel 0 always has a value; a channel 1 the data do not carry is missing.
             if (channel == 0)
-                append(list, noValidResult());
+                append(list, kNoValidResult);
             return;
         }
         const TSensorReading reading = ReadSensorReading(c.data, position, c.flag);
@@ -307,7 +288,7 @@ TComponentResultList CalculateComponentResult(const TDataRecordLayoutEntry& entr
         calculation->calculate(context, list);
     } catch (const EBufferRange&) {
         // Bytes the component does not have: no valid result rather than the end of the file.
-        list.assign(calculation->count, TComponentResultValue{noValidResult(), TBasicData{}});
+        list.assign(calculation->count, TComponentResultValue{kNoValidResult, TBasicData{}});
     }
     return list;
 }
@@ -365,7 +346,7 @@ TResultName GetComponentResultName(std::uint8_t componentIndex, std::uint8_t res
         GetI2cSensorResultText(resultIndex, decoded, name.Value, name.Unit);
         break;
     }
-    case kCalculatorComponentType: {
+    case ctCalculator: {
         TCalculatorConfiguration decoded;
         DecodeCalculatorConfiguration(component, decoded, language, byteOrder);
         GetCalculatorResultText(resultIndex, decoded, name.Value, name.Unit);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::uint32_t kComponentTypeRegulator = 8;
-constexpr std::uint32_t kComponentTypePulser = 13;
 constexpr std::uint32_t kFirstDeviceTypeWithRegulatorRecord = 4;
 
 [[noreturn]] void outsideConfiguration()
@@ -37,7 +36,7 @@ TTOVR_Component::get(PRComponentConfiguration block, std::uint32_t deviceType,
     if (componentType == kComponentTypeRegulator &&
         deviceType < kFirstDeviceTypeWithRegulatorRecord)
         return std::make_unique<T_VREG08_Configuration>(block, language, byteOrder);
-    if (componentType == kComponentTypePulser)
+    if (componentType == ctPulser)
         return std::make_unique<T_PULSER_Configuration>(block, language, byteOrder);
     return nullptr;
 }

@@ -217,7 +217,7 @@ private:
             TComponentInformation& component = configuration_.TOVR_Components[std::size_t(slot)];
             component = DecodeComponentInfoFrame(record_, moduleId());
             component.ComponentIndex = std::uint32_t(slot);
-            component.NumberOfDataTracks = component.ComponentType == 3 ? 3 : 1;
+            component.NumberOfDataTracks = component.ComponentType == ctStatusInputs ? 3 : 1;
         }
         return kResultOk;
     }

@@ -4,6 +4,7 @@
 #include "core/model/decoders.h"
 #include "core/model/exceptions.h"
 #include "core/platform/debug_output.h"
+#include "core/text/datetime_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ const QLoggingCategory& lcTrackBuilding()
 
 constexpr std::size_t kTimeStampLength = 7;
 constexpr std::int32_t kGpsBlockOffset = 7;
-constexpr std::uint8_t kCalculatorType = 15;
 
 // Instruments with an unset clock store year 0 or 2000 and zero day or month; such samples are
 // kept and dated to 2020, out-of-range times of day become 0.
@@ -46,35 +46,9 @@ TDateTime RepairedTimeStamp(TRealTime time)
     return result;
 }
 
-QString IsoText(TDateTime value)
-{
-    const DateTimeParts p = DecodeDateTime(value);
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.year, p.month, p.day, p.hour,
-                             p.minute, p.second, p.msec);
-}
-
 bool FitsInRecord(const TDataRecordLayoutEntry& entry, ConstBytes record)
 {
     return std::uint64_t(entry.Offset) + entry.Length <= record.size();
-}
-
-bool TypeHasResults(std::uint8_t componentType)
-{
-    switch (componentType) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 8:
-    case 10:
-    case 12:
-    case 14:
-    case 15:
-        return true;
-    default:
-        return false;
-    }
 }
 
 TTrack* FindTrack(TTrackList& tracks, std::uint8_t componentIndex, std::uint8_t subIndex)
@@ -93,7 +67,7 @@ std::uint8_t ResultsOwedWithoutData(const TTrackList& tracks,
                                     const TDataRecordLayoutEntry& entry)
 {
     int count = 0;
-    if (TypeHasResults(entry.ComponentType)) {
+    if (ComponentTypeHasResults(entry.ComponentType)) {
         const std::uint32_t dataTracks =
             configuration.TOVR_Components.at(entry.ComponentIndex).NumberOfDataTracks;
         count = std::clamp<int>(int(std::min<std::uint32_t>(dataTracks, kMaxTracksPerComponent)), 1,
@@ -111,13 +85,6 @@ double FiniteOrMarker(double value)
     return std::isfinite(value) ? value : kNonFiniteTrackValue;
 }
 
-TResult NoValidResult()
-{
-    TResult result;
-    result.Specifier = kSpecNoResult;
-    return result;
-}
-
 } // namespace
 
 TComponentResultList ComputeComponentResults(int entryPosition, const TDataRecordLayout& layout,
@@ -127,7 +94,7 @@ TComponentResultList ComputeComponentResults(int entryPosition, const TDataRecor
 {
     const TDataRecordLayoutEntry& entry = layout.Entries.at(std::size_t(entryPosition));
     TComponentResultList results =
-        entry.ComponentType == kCalculatorType
+        entry.ComponentType == ctCalculator
             ? CalculateCalculatorResult(entryPosition, layout, configuration, record, count,
                                         notices)
             : CalculateComponentResult(entry, configuration, record, count, notices);
@@ -160,7 +127,7 @@ std::uint8_t AddRecordToTracks(TTrackList& tracks, const TTOVR_Configuration& co
 
     const TDateTime timeStamp = RepairedTimeStamp(time);
     qCDebug(lcTrackBuilding).noquote()
-        << QStringLiteral("AddRecordToTracks, Date: %1").arg(IsoText(timeStamp));
+        << QStringLiteral("AddRecordToTracks, Date: %1").arg(DateTimeToISO8601Text(timeStamp));
 
     // Components out of the record's reach are left out of the layout the results are computed
     // from, so that a calculator naming one as its source finds no source instead of reading
@@ -212,7 +179,7 @@ std::uint8_t AddRecordToTracks(TTrackList& tracks, const TTOVR_Configuration& co
                 value.Result.Maximum = FiniteOrMarker(value.Result.Maximum);
                 value.BasicData = std::move(results[std::size_t(j)].BasicData);
             } else {
-                value.Result = NoValidResult();
+                value.Result = kNoValidResult;
             }
 
             if (newTrack) {

@@ -80,6 +80,25 @@ bool IsValidComponentType(std::uint8_t componentType)
     return componentType >= 1 && componentType < kComponentTypeCount;
 }
 
+bool ComponentTypeHasResults(std::uint32_t componentType)
+{
+    switch (componentType) {
+    case ctAnalogue8Bit:
+    case ctAnalogue12Bit:
+    case ctStatusInputs:
+    case ctCounter:
+    case ctSpectrometer:
+    case ctRegulator:
+    case ctInternalSensor:
+    case ctTransmitter:
+    case ctI2cSensor:
+    case ctCalculator:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TTOVR_FileContent NewFileContent()
 {
     TTOVR_FileContent content;

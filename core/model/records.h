@@ -17,6 +17,25 @@
 #include <memory>
 #include <vector>
 
+// Component types (TComponentInformation::ComponentType).
+enum TComponentTypeCode : std::uint32_t {
+    ctAnalogue8Bit = 1,
+    ctAnalogue12Bit = 2,
+    ctStatusInputs = 3,
+    ctCounter = 4,
+    ctVoltageComparator = 5,
+    ctSpectrometer = 6,
+    ctSwitchOutputs = 7,
+    ctRegulator = 8,
+    ctAnalogueOutput = 9,
+    ctInternalSensor = 10,
+    ctSpectrometer256 = 11,
+    ctTransmitter = 12,
+    ctPulser = 13,
+    ctI2cSensor = 14,
+    ctCalculator = 15,
+};
+
 // One frame payload as sent to or received from an instrument.
 constexpr int kMsgDataSize = 128;
 using TMsgData = std::array<std::uint8_t, kMsgDataSize>;
@@ -216,6 +235,8 @@ struct TResult
     std::int32_t Specifier = kSpecPlain;
 };
 
+inline constexpr TResult kNoValidResult{0, 0, 0, 0, kSpecNoResult};
+
 // The raw bytes of one value (the component's bytes of the data record). Only the bytes in use
 // are stored: most values carry a few bytes, spectra up to 32 KiB.
 constexpr int kBasicDataCapacity = 32768;
@@ -331,6 +352,8 @@ QString ProgramVersionText();
 QString DeviceGenerationName(std::uint8_t deviceType);
 QString ComponentTypeName(std::uint8_t componentType);
 bool IsValidComponentType(std::uint8_t componentType);
+// Types whose data records yield results (and so tracks).
+bool ComponentTypeHasResults(std::uint32_t componentType);
 
 // A fresh content with its own zero-filled configuration and an empty track list.
 TTOVR_FileContent NewFileContent();

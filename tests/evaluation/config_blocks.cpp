@@ -215,7 +215,7 @@ TComponentResultList TestRecord::results(int slot, std::uint8_t& count)
     if (position < 0)
         throw std::logic_error("slot not placed");
     const TDataRecordLayoutEntry& entry = layout_.Entries[static_cast<std::size_t>(position)];
-    if (entry.ComponentType == kCalculatorComponentType)
+    if (entry.ComponentType == ctCalculator)
         return CalculateCalculatorResult(position, layout_, configuration_, bytes_, count,
                                          notices_);
     return CalculateComponentResult(entry, configuration_, bytes_, count, notices_);

@@ -389,7 +389,7 @@ TEST(TrackBuilding, DebuggerLines)
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
     EXPECT_TRUE(
-        gDebugLines.contains(QStringLiteral("AddRecordToTracks, Date: 2024-01-02T03:04:05.000Z")))
+        gDebugLines.contains(QStringLiteral("AddRecordToTracks, Date: 2024-01-02T03:04:05.000")))
         << gDebugLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(gDebugLines.contains(
         QStringLiteral("Result is nil --> Type: 13, Table: 1, Comp: 1, Name: PLS")))
