@@ -52,6 +52,8 @@ bool writeAll(QTcpSocket& socket, const std::uint8_t* bytes, qint64 count, const
 {
     if (socket.write(reinterpret_cast<const char*>(bytes), count) != count)
         return false;
+    // Hand the frame to the system at once; waiting for writability first costs a poll per frame.
+    socket.flush();
     while (socket.bytesToWrite() > 0) {
         if (socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
             continue;
