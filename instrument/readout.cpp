@@ -22,6 +22,10 @@ namespace {
 // A timeout while fetching records is forgiven this many times in a row; one more ends the read-out.
 constexpr int kForgivenTimeouts = 2;
 
+// Continuation chunks after the first configuration record: a whole 4096-byte block needs 32,
+// the rest is slack for chunks the reader ignores.
+constexpr int kMaxConfigurationChunks = 64;
+
 QString WindowText(const QString& text)
 {
     return translate(QStringLiteral("TDataAccessForm"), text);
@@ -208,7 +212,11 @@ private:
         if (!IsDataBlock(frame_, kBlockConfiguration))
             return kResultUnexpectedResponse;
         file_.write(frame_.payload);
-        for (;;) {
+        for (int chunk = 0;; ++chunk) {
+            // A configuration block holds at most 4096 bytes, 127 per record: an instrument that
+            // keeps sending chunks beyond that is faulty and must not keep the read-out running.
+            if (chunk == kMaxConfigurationChunks)
+                return kResultUnexpectedResponse;
             result = RequestNextConfigurationChunk(exchange_, frame_);
             if (result != 0)
                 return result;

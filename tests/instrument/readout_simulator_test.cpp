@@ -565,3 +565,22 @@ TEST_F(ReadOutTest, FileThatCannotBeCreatedReturnsZeroWithoutShowingAnything)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReadOutTest, InstrumentThatNeverEndsItsConfigurationChunksIsCutOff)
+{
+    const QJsonObject endless = Fault(QStringLiteral("data"), 39, {{"hex", "AA"}});
+    SimulatorLink link(WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")), endless));
+    ASSERT_TRUE(link.open()) << link.failure.toStdString();
+
+    const ReadOutRun run = readOut(link);
+
+    EXPECT_EQ(run.err, kResultUnexpectedResponse);
+    EXPECT_EQ(run.returned, 0);
+    // The first slot's block and a bounded run of continuations; nothing of the later slots.
+    EXPECT_EQ(RequestsWithCode(link.simulator, 39).size(), 64u);
+    EXPECT_EQ(RequestsWithCode(link.simulator, 38).size(), 1u);
+}
+
+} // namespace
