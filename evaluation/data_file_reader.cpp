@@ -26,6 +26,10 @@ using TRecord = std::array<std::uint8_t, kDataFileRecordSize>;
 
 enum class ReadOutcome { Record, End, Failed };
 
+// Room reserved ahead for one track's values (about 136 MB): beyond it the vector grows as usual,
+// so a huge file never asks for one giant reservation per track up front.
+constexpr std::uint64_t kMaxReservedValues = 1'000'000;
+
 // Asks for transparent huge pages for a large value array: where page faults are slow (virtual
 // machines), faulting in a long track's values 4 KiB at a time costs more than reading the file.
 // Only whole 2 MiB ranges inside the array are advised; the advice may be ignored.
@@ -352,7 +356,8 @@ private:
             return;
         const std::uint64_t recordsPerDataRecord =
             std::max<std::uint64_t>(1, (length + kPayloadSize - 1) / kPayloadSize);
-        const std::uint64_t values = 1 + source_.remainingRecords() / recordsPerDataRecord;
+        const std::uint64_t values =
+            std::min(kMaxReservedValues, 1 + source_.remainingRecords() / recordsPerDataRecord);
         for (std::size_t t = firstNew; t < tracks.size(); ++t) {
             std::vector<TTrackValue>& trackValues = tracks[t]->Values;
             trackValues.reserve(std::size_t(values));
