@@ -293,6 +293,23 @@ TComponentResultList CalculateComponentResult(const TDataRecordLayoutEntry& entr
     return list;
 }
 
+namespace {
+
+// The name and unit of one result, from the slot's block decoded into its configuration record.
+template <typename TConfiguration, typename Decoder, typename Namer>
+TResultName decodedResultName(const TComponentInformation& component, std::uint8_t resultIndex,
+                              std::uint32_t language, std::uint32_t byteOrder, Decoder decode,
+                              Namer name)
+{
+    TConfiguration decoded;
+    decode(component, decoded, language, byteOrder);
+    TResultName result;
+    name(resultIndex, decoded, result.Value, result.Unit);
+    return result;
+}
+
+} // namespace
+
 TResultName GetComponentResultName(std::uint8_t componentIndex, std::uint8_t resultIndex,
                                    const TTOVR_Configuration& configuration)
 {
@@ -302,58 +319,43 @@ TResultName GetComponentResultName(std::uint8_t componentIndex, std::uint8_t res
     const TTOVR_ModuleID& moduleId = configuration.TOVR_ModuleID;
     const std::uint32_t language = moduleId.Language;
     const std::uint32_t byteOrder = moduleId.ByteOrder;
-    TResultName name;
     switch (component.ComponentType) {
     case ctAnalogue8Bit:
     case ctAnalogue12Bit:
     case ctCounter:
-    case ctInternalSensor: {
-        TSensorConfiguration decoded;
-        DecodeSensorConfiguration(component, decoded, language, byteOrder);
-        GetSensorResultText(resultIndex, decoded, name.Value, name.Unit);
-        break;
-    }
-    case ctStatusInputs: {
-        TStatusInputConfiguration decoded;
-        DecodeStatusInputConfiguration(component, decoded, language, byteOrder);
-        GetStatusInputResultText(resultIndex, decoded, name.Value, name.Unit);
-        break;
-    }
+    case ctInternalSensor:
+        return decodedResultName<TSensorConfiguration>(component, resultIndex, language, byteOrder,
+                                                       DecodeSensorConfiguration,
+                                                       GetSensorResultText);
+    case ctStatusInputs:
+        return decodedResultName<TStatusInputConfiguration>(
+            component, resultIndex, language, byteOrder, DecodeStatusInputConfiguration,
+            GetStatusInputResultText);
     case ctSpectrometer:
-        name = GetSpectrometerResultName(resultIndex, component, language, byteOrder);
-        break;
+        return GetSpectrometerResultName(resultIndex, component, language, byteOrder);
     case ctRegulator:
         if (moduleId.DeviceType < kFirstDeviceTypeWithRegulatorRecord) {
             auto block = vreg08Block(component);
             const T_VREG08_Configuration regulator(block, language, byteOrder);
             if (resultIndex < regulator.ResultCount())
-                name = {regulator.Value(resultIndex), regulator.VUnit(resultIndex)};
-        } else {
-            TVREG_Configuration decoded;
-            DecodeVREGConfiguration(component, decoded, language, byteOrder);
-            GetVREGResultText(resultIndex, decoded, name.Value, name.Unit);
+                return {regulator.Value(resultIndex), regulator.VUnit(resultIndex)};
+            return {};
         }
-        break;
-    case ctTransmitter: {
-        TTransmitterConfiguration decoded;
-        DecodeTransmitterConfiguration(component, decoded, language, byteOrder);
-        GetTransmitterResultText(resultIndex, decoded, name.Value, name.Unit);
-        break;
-    }
-    case ctI2cSensor: {
-        TI2cSensorConfiguration decoded;
-        DecodeI2cSensorConfiguration(component, decoded, language, byteOrder);
-        GetI2cSensorResultText(resultIndex, decoded, name.Value, name.Unit);
-        break;
-    }
-    case ctCalculator: {
-        TCalculatorConfiguration decoded;
-        DecodeCalculatorConfiguration(component, decoded, language, byteOrder);
-        GetCalculatorResultText(resultIndex, decoded, name.Value, name.Unit);
-        break;
-    }
+        return decodedResultName<TVREG_Configuration>(component, resultIndex, language, byteOrder,
+                                                      DecodeVREGConfiguration, GetVREGResultText);
+    case ctTransmitter:
+        return decodedResultName<TTransmitterConfiguration>(
+            component, resultIndex, language, byteOrder, DecodeTransmitterConfiguration,
+            GetTransmitterResultText);
+    case ctI2cSensor:
+        return decodedResultName<TI2cSensorConfiguration>(
+            component, resultIndex, language, byteOrder, DecodeI2cSensorConfiguration,
+            GetI2cSensorResultText);
+    case ctCalculator:
+        return decodedResultName<TCalculatorConfiguration>(
+            component, resultIndex, language, byteOrder, DecodeCalculatorConfiguration,
+            GetCalculatorResultText);
     default:
-        break;
+        return {};
     }
-    return name;
 }
