@@ -20,20 +20,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,7 +53,8 @@ std::unique_ptr<SimulatorProcess> sharedSimulator;
 SimulatorProcess* Simulator()
 {
     if (!sharedSimulator) {
-        sharedSimulator = std::make_unique<SimulatorProcess>(SimulatorProcess::bundledScenario(QStringLiteral("bulk_20000.json")));
+        sharedSimulator = std::make_unique<SimulatorProcess>(
+            SimulatorProcess::bundledScenario(QStringLiteral("bulk_20000.json")));
         sharedSimulator->disableJournal();
         if (!sharedSimulator->start(120000))
             std::fprintf(stderr, "simulator: %s\n", qPrintable(sharedSimulator->failure()));
@@ -143,7 +141,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fd_ >= 0 &&
+            ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             ::close(fd_);
             fd_ = -1;
         }
@@ -288,13 +287,15 @@ BENCHMARK(ReadOutWithWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 void PrintSummary()
 {
     const auto rate = [](double seconds) { return seconds > 0 ? kRecords / seconds : 0.0; };
-    std::printf("\nrecords per second (best of 3): floor %.0f, ReadAllData without window %.0f, with window %.0f\n",
+    std::printf("\nrecords per second (best of 3): floor %.0f, ReadAllData without window %.0f, "
+                "with window %.0f\n",
                 rate(best.floor), rate(best.withoutWindow), rate(best.window));
-    std::printf("time relative to the floor: without window %.2f, with window %.2f (goal: at most 1.50)\n",
-                best.withoutWindow / best.floor, best.window / best.floor);
+    std::printf(
+        "time relative to the floor: without window %.2f, with window %.2f (goal: at most 1.50)\n",
+        best.withoutWindow / best.floor, best.window / best.floor);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

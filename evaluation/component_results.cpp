@@ -348,13 +348,13 @@ TResultName GetComponentResultName(std::uint8_t componentIndex, std::uint8_t res
             component, resultIndex, language, byteOrder, DecodeTransmitterConfiguration,
             GetTransmitterResultText);
     case ctI2cSensor:
-        return decodedResultName<TI2cSensorConfiguration>(
-            component, resultIndex, language, byteOrder, DecodeI2cSensorConfiguration,
-            GetI2cSensorResultText);
+        return decodedResultName<TI2cSensorConfiguration>(component, resultIndex, language,
+                                                          byteOrder, DecodeI2cSensorConfiguration,
+                                                          GetI2cSensorResultText);
     case ctCalculator:
-        return decodedResultName<TCalculatorConfiguration>(
-            component, resultIndex, language, byteOrder, DecodeCalculatorConfiguration,
-            GetCalculatorResultText);
+        return decodedResultName<TCalculatorConfiguration>(component, resultIndex, language,
+                                                           byteOrder, DecodeCalculatorConfiguration,
+                                                           GetCalculatorResultText);
     default:
         return {};
     }

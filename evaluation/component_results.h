@@ -10,14 +10,13 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <vector>
 
 struct TComponentResultValue
 {
     TResult Result;
-    TBasicData BasicData;  // raw bytes; only spectrometer results carry any
+    TBasicData BasicData; // raw bytes; only spectrometer results carry any
 };
 using TComponentResultList = std::vector<TComponentResultValue>;
 

@@ -13,13 +13,13 @@ struct TDataRecordLayoutEntry
 {
     std::uint8_t ComponentIndex = 0;
     std::uint8_t ComponentType = 0;
-    std::uint32_t Offset = 0;  // first byte of the component's data in the data record
-    std::uint32_t Length = 0;  // magnitude of the slot's ComponentDataRecordSize
+    std::uint32_t Offset = 0; // first byte of the component's data in the data record
+    std::uint32_t Length = 0; // magnitude of the slot's ComponentDataRecordSize
 };
 
 struct TDataRecordLayout
 {
-    std::uint8_t Count = 0;  // at most kComponentSlots
+    std::uint8_t Count = 0; // at most kComponentSlots
     std::array<TDataRecordLayoutEntry, kComponentSlots> Entries{};
 };
 
@@ -27,7 +27,8 @@ struct TDataRecordLayout
 std::uint32_t DataRecordHeaderLength(std::uint32_t deviceType);
 
 // Returns the record length L.
-std::uint32_t BuildDataRecordLayout(const TRecordHeader& header, const TTOVR_Configuration& configuration,
+std::uint32_t BuildDataRecordLayout(const TRecordHeader& header,
+                                    const TTOVR_Configuration& configuration,
                                     TDataRecordLayout& layout);
 // Position of the first entry for the component among the layout's entries, or -1.
 int FindLayoutEntry(std::uint8_t componentIndex, const TDataRecordLayout& layout);

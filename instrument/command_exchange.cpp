@@ -44,15 +44,15 @@ std::uint8_t controlAnswerResult(std::uint8_t code)
     }
 }
 
-}
+} // namespace
 
 TCommandExchange::TCommandExchange(TTcpIpConnection& connection, TLoginRegistry& logins)
     : connection_(connection), logins_(logins)
 {
 }
 
-std::uint8_t TCommandExchange::ExecCommand(std::uint8_t& flag, std::uint8_t length, std::uint8_t& answerLength,
-                                           TMsgData& payload)
+std::uint8_t TCommandExchange::ExecCommand(std::uint8_t& flag, std::uint8_t length,
+                                           std::uint8_t& answerLength, TMsgData& payload)
 {
     // The answer overwrites the request; keep it (and its frame kind) for a send after a login.
     const TMsgData request = payload;
@@ -84,9 +84,10 @@ std::uint8_t TCommandExchange::ExecCommand(std::uint8_t& flag, std::uint8_t leng
     if (timed) {
         const double elapsedMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         qCDebug(lcInstrument).noquote()
-            << QStringLiteral("Command executed in ")
-                   + FloatToStrF(elapsedMs, ffFixed, kElapsedPrecision, kElapsedDecimals, RegionalFormatSettings())
-                   + QStringLiteral(" ms");
+            << QStringLiteral("Command executed in ") +
+                   FloatToStrF(elapsedMs, ffFixed, kElapsedPrecision, kElapsedDecimals,
+                               RegionalFormatSettings()) +
+                   QStringLiteral(" ms");
     }
     return result;
 }

@@ -6,7 +6,6 @@
 #include "instrument/frame_transport.h"
 
 #include <QString>
-
 #include <cstdint>
 
 class TLoginRegistry;
@@ -22,9 +21,9 @@ constexpr std::uint8_t kAnswerTransferIncomplete = 28;
 constexpr std::uint8_t kAnswerLoginRequired = 29;
 constexpr std::uint8_t kAnswerLogin = 30;
 // Control answers of the link itself, turned into the matching result codes.
-constexpr std::uint8_t kAnswerFrameError = 231;    // result 4
-constexpr std::uint8_t kAnswerNoResponse = 232;    // result 3
-constexpr std::uint8_t kAnswerLinkTimeout = 240;   // result 80
+constexpr std::uint8_t kAnswerFrameError = 231;  // result 4
+constexpr std::uint8_t kAnswerNoResponse = 232;  // result 3
+constexpr std::uint8_t kAnswerLinkTimeout = 240; // result 80
 
 class TCommandExchange
 {

@@ -27,8 +27,8 @@ struct TCommandFrame
 
 // Zero-fills the buffer, writes the bytes from byte 0 on and sends `length` bytes (the number of
 // bytes given when length is 0) as a control frame. Returns the exchange result.
-std::uint8_t SendRequest(TCommandExchange& exchange, TCommandFrame& frame, std::initializer_list<std::uint8_t> bytes,
-                         std::uint8_t length = 0);
+std::uint8_t SendRequest(TCommandExchange& exchange, TCommandFrame& frame,
+                         std::initializer_list<std::uint8_t> bytes, std::uint8_t length = 0);
 // Sends the first `length` bytes of the buffer as they are, with the frame's flag.
 std::uint8_t SendFrame(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t length);
 

@@ -21,12 +21,12 @@ QString Text(const char* source)
     return translate(QStringLiteral("TDataAccessForm"), QString::fromUtf8(source));
 }
 
-}  // namespace
+} // namespace
 
 TDataAccessForm::TDataAccessForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
-      DataAccessLabel(new QLabel(this)),
-      DataLoadProgressBar(new QProgressBar(this)),
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                         Qt::WindowCloseButtonHint),
+      DataAccessLabel(new QLabel(this)), DataLoadProgressBar(new QProgressBar(this)),
       chkStopAfterNext(new QCheckBox(Text("Stop after next value"), this))
 {
     setObjectName(QStringLiteral("DataAccessForm"));
@@ -36,9 +36,10 @@ TDataAccessForm::TDataAccessForm(QWidget* owner)
     setWindowTitle(Text("Communication"));
 
     const int innerWidth = kClientWidth - 2 * kMargin;
-    DataAccessLabel->setGeometry(kMargin, kMargin, innerWidth, DataAccessLabel->sizeHint().height());
-    DataLoadProgressBar->setGeometry(kMargin, DataAccessLabel->geometry().bottom() + 1 + kMargin, innerWidth,
-                                     kBarHeight);
+    DataAccessLabel->setGeometry(kMargin, kMargin, innerWidth,
+                                 DataAccessLabel->sizeHint().height());
+    DataLoadProgressBar->setGeometry(kMargin, DataAccessLabel->geometry().bottom() + 1 + kMargin,
+                                     innerWidth, kBarHeight);
     DataLoadProgressBar->setTextVisible(false);
     DataLoadProgressBar->setRange(0, 0);
     DataLoadProgressBar->setValue(0);

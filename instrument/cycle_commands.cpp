@@ -4,15 +4,13 @@
 // the version) is sent, and only its failure ends the scan, so slots the instrument does not
 // answer do not end it.
 
-#include "instrument/instrument_commands.h"
-
 #include "core/model/codec.h"
 #include "core/model/result_codes.h"
 #include "instrument/command_exchange.h"
 #include "instrument/command_request.h"
+#include "instrument/instrument_commands.h"
 
 #include <QThread>
-
 #include <algorithm>
 
 namespace {
@@ -35,7 +33,8 @@ void fillCycle(const TMsgData& answer, const TTOVR_ModuleID& moduleId, TCycleInf
     const auto byteOrder = static_cast<std::uint8_t>(moduleId.ByteOrder);
     cycle.Valid = answer[1];
     cycle.Name = ReadFrameString(moduleId.Language, answer, kCycleNamePosition, kCycleNameSize);
-    cycle.CycleInterval = static_cast<std::int32_t>(ReadFrameInt32(answer, kCycleIntervalPosition, byteOrder));
+    cycle.CycleInterval =
+        static_cast<std::int32_t>(ReadFrameInt32(answer, kCycleIntervalPosition, byteOrder));
     cycle.NumberOfSteps = answer[kCycleStepsPosition];
     cycle.NumberOfRepeatations =
         static_cast<std::int32_t>(ReadFrameInt32(answer, kCycleRepetitionsPosition, byteOrder));
@@ -63,9 +62,10 @@ std::uint8_t startCycleResult(const TCommandFrame& frame)
     }
 }
 
-}
+} // namespace
 
-void ReadCycleInformationList(TCommandExchange& exchange, TTOVR_CycleInformationList& list, std::uint8_t& err)
+void ReadCycleInformationList(TCommandExchange& exchange, TTOVR_CycleInformationList& list,
+                              std::uint8_t& err)
 {
     TTOVR_ModuleID moduleId;
     ReadModuleID(exchange, kModuleIdWithVersion, moduleId, err);
@@ -76,7 +76,8 @@ void ReadCycleInformationList(TCommandExchange& exchange, TTOVR_CycleInformation
     const auto count = std::min<std::uint32_t>(moduleId.CycleCountLimit, kCycleListSize);
     TCommandFrame frame;
     for (std::uint32_t i = 0; i < count && err == kResultOk; ++i) {
-        const std::uint8_t sent = SendRequest(exchange, frame, {kCmdReadCycleInformation, std::uint8_t(i)});
+        const std::uint8_t sent =
+            SendRequest(exchange, frame, {kCmdReadCycleInformation, std::uint8_t(i)});
         // A damaged answer must not fill an entry, even when its first byte looks right.
         if (sent == kResultOk && frame.payload[0] == kAnswerAcknowledge) {
             fillCycle(frame.payload, moduleId, list.List[i]);
@@ -116,9 +117,9 @@ void ResetMemoryCard(TCommandExchange& exchange, std::uint8_t& err)
         err = StandardRefusalResult(frame);
 }
 
-void SetRealTimeClock(TCommandExchange& exchange, std::uint32_t byteOrder, std::uint16_t sec, std::uint16_t min,
-                      std::uint16_t hour, std::uint16_t day, std::uint16_t month, std::uint16_t year,
-                      std::uint8_t& err)
+void SetRealTimeClock(TCommandExchange& exchange, std::uint32_t byteOrder, std::uint16_t sec,
+                      std::uint16_t min, std::uint16_t hour, std::uint16_t day, std::uint16_t month,
+                      std::uint16_t year, std::uint8_t& err)
 {
     TCommandFrame frame;
     frame.payload[0] = kCmdSetRealTimeClock;

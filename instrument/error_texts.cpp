@@ -22,25 +22,31 @@ constexpr ErrorText kErrorTexts[] = {
     {2, "No response! Instrument connected? Cable OK?", MessageIcon::Error, kOk},
     {4, "Unexpected response!", MessageIcon::Error, kOk},
     {8, "Message frame error!", MessageIcon::Error, kOk},
-    {16, "Cannot connect.The selected device might be disconnected.Refresh the device list to check!",
+    {16,
+     "Cannot connect.The selected device might be disconnected.Refresh the device list to check!",
      MessageIcon::Error, kOk},
     {32,
-     "The natural order of timestamps in sequent records seems to be disturbed. You might have put the clock "
-     "back, forgotten to set the clock or your instrument might be defective. Use the campaigns to display the "
+     "The natural order of timestamps in sequent records seems to be disturbed. You might have put "
+     "the clock "
+     "back, forgotten to set the clock or your instrument might be defective. Use the campaigns to "
+     "display the "
      "chart properly!",
      MessageIcon::Warning, kOk},
     {kFileFormatCode, "Unable to open file! Wrong file format! ", MessageIcon::Error, kOk},
     {128,
-     "The timestamp of the received record points to a date or time that cannot exist. Your instrument might be "
+     "The timestamp of the received record points to a date or time that cannot exist. Your "
+     "instrument might be "
      "defective.",
      MessageIcon::Error, MessageButton::Ok | MessageButton::Ignore},
     {257, "This instrument requires a later read-out software revision!", MessageIcon::Error, kOk},
     {258,
-     "A corrupt set of init paramters caused a division by Zero.  Most probably your device has forgotten its init "
+     "A corrupt set of init paramters caused a division by Zero.  Most probably your device has "
+     "forgotten its init "
      "parameters and needs to be repaired.",
      MessageIcon::Error, kOk},
     {259,
-     "The periods defined in your iCal file are all outside the period of your measuring data. The file will be "
+     "The periods defined in your iCal file are all outside the period of your measuring data. The "
+     "file will be "
      "ignored.",
      MessageIcon::Warning, kOk},
     {260, "The given file does not exist or is not a template file.", MessageIcon::Error, kOk},
@@ -79,7 +85,7 @@ QString captionOf(MessageIcon icon)
     }
 }
 
-}
+} // namespace
 
 MessageButton ShowErrorDialog(int code, const QString& text)
 {

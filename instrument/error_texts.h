@@ -6,14 +6,13 @@
 #include "core/platform/dialog_service.h"
 
 #include <QString>
-
 #include <functional>
 
 class QObject;
 
 // The instrument list's error event: shows or handles the message and sets the answer.
-using TErrorEvent = std::function<void(QObject* Source, const QString& Error_Message, unsigned Options,
-                                       MessageButton& Awnser)>;
+using TErrorEvent = std::function<void(QObject* Source, const QString& Error_Message,
+                                       unsigned Options, MessageButton& Awnser)>;
 
 // Shows the code's text (translated with the context "*") modally; `text` is the whole text of
 // code 0 and is appended to the text of code 64. A code without a text shows an empty error box.

@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
-
 #include <algorithm>
 #include <array>
 
@@ -21,7 +20,7 @@
 namespace {
 
 constexpr int kHeaderSize = 3;
-constexpr int kTrailerSize = 3;  // two sum bytes, end byte
+constexpr int kTrailerSize = 3; // two sum bytes, end byte
 // The debug line shows the request as the fixed-size frame buffer it was built in.
 constexpr int kFrameBufferSize = kMsgDataSize + kFrameOverhead + 1;
 
@@ -35,9 +34,8 @@ WaitOutcome waitForBytes(QTcpSocket& socket, qint64 count, const QDeadlineTimer&
             return WaitOutcome::Closed;
         if (deadline.hasExpired())
             return WaitOutcome::TimedOut;
-        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))
-            && socket.state() != QAbstractSocket::ConnectedState
-            && socket.bytesAvailable() < count)
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())) &&
+            socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() < count)
             return WaitOutcome::Closed;
     }
     return WaitOutcome::Ready;
@@ -48,7 +46,8 @@ std::uint8_t resultOf(WaitOutcome outcome)
     return outcome == WaitOutcome::TimedOut ? kResultNoResponse : kResultTransmissionTimeout;
 }
 
-bool writeAll(QTcpSocket& socket, const std::uint8_t* bytes, qint64 count, const QDeadlineTimer& deadline)
+bool writeAll(QTcpSocket& socket, const std::uint8_t* bytes, qint64 count,
+              const QDeadlineTimer& deadline)
 {
     if (socket.write(reinterpret_cast<const char*>(bytes), count) != count)
         return false;
@@ -63,7 +62,7 @@ bool writeAll(QTcpSocket& socket, const std::uint8_t* bytes, qint64 count, const
     return true;
 }
 
-}
+} // namespace
 
 void WriteFrameDebugLine(const char* textTemplate, ConstBytes bytes)
 {
@@ -76,7 +75,8 @@ void WriteFrameDebugLine(const char* textTemplate, ConstBytes bytes)
             hex += QLatin1Char(' ');
         hex += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
     }
-    qCDebug(lcInstrument).noquote() << QString::fromLatin1(textTemplate).replace(QLatin1String("%s"), hex);
+    qCDebug(lcInstrument).noquote()
+        << QString::fromLatin1(textTemplate).replace(QLatin1String("%s"), hex);
 }
 
 TTcpIpConnection::TTcpIpConnection(TFrameTimeouts timeouts)
@@ -97,7 +97,7 @@ bool TTcpIpConnection::TcpConnect(const QString& host, int port)
         protocol = literal.protocol();
 
     if (socket_->state() != QAbstractSocket::UnconnectedState)
-        socket_->abort();  // also drops whatever is still buffered
+        socket_->abort(); // also drops whatever is still buffered
     if (port < 0 || port > 65535 || address.isEmpty())
         return false;
 
@@ -118,8 +118,8 @@ bool TTcpIpConnection::connected() const
     return socket_->state() == QAbstractSocket::ConnectedState;
 }
 
-std::uint8_t TTcpIpConnection::TransferFrame(std::uint8_t& flag, std::uint8_t length, std::uint8_t& answerLength,
-                                             TMsgData& payload)
+std::uint8_t TTcpIpConnection::TransferFrame(std::uint8_t& flag, std::uint8_t length,
+                                             std::uint8_t& answerLength, TMsgData& payload)
 {
     if (length < 1 || length > kMsgDataSize)
         throw std::invalid_argument("Frame payload length must be 1 to 128");
@@ -127,7 +127,8 @@ std::uint8_t TTcpIpConnection::TransferFrame(std::uint8_t& flag, std::uint8_t le
         throw ENotConnected();
 
     std::array<std::uint8_t, kFrameBufferSize> frame{};
-    const std::uint8_t lengthByte = static_cast<std::uint8_t>((length - 1) | (flag == 1 ? kFrameControlBit : 0));
+    const std::uint8_t lengthByte =
+        static_cast<std::uint8_t>((length - 1) | (flag == 1 ? kFrameControlBit : 0));
     frame[0] = kFrameStart;
     frame[1] = lengthByte;
     frame[2] = static_cast<std::uint8_t>(~lengthByte);
@@ -159,7 +160,8 @@ std::uint8_t TTcpIpConnection::TransferFrame(std::uint8_t& flag, std::uint8_t le
             flag = (head[1] & kFrameControlBit) ? 1 : 0;
             answerLength = static_cast<std::uint8_t>((head[1] & 0x7F) + 1);
             const int bodySize = answerLength + kTrailerSize;
-            const WaitOutcome body = waitForBytes(*socket_, bodySize, QDeadlineTimer(timeouts_.bodyMs));
+            const WaitOutcome body =
+                waitForBytes(*socket_, bodySize, QDeadlineTimer(timeouts_.bodyMs));
             if (body != WaitOutcome::Ready) {
                 result = resultOf(body);
             } else {
@@ -168,12 +170,14 @@ std::uint8_t TTcpIpConnection::TransferFrame(std::uint8_t& flag, std::uint8_t le
                 std::uint16_t answerSum = 0;
                 for (int i = 0; i < answerLength; ++i) {
                     payload[static_cast<std::size_t>(i)] = bytes[static_cast<std::size_t>(i)];
-                    answerSum = static_cast<std::uint16_t>(answerSum + bytes[static_cast<std::size_t>(i)]);
+                    answerSum =
+                        static_cast<std::uint16_t>(answerSum + bytes[static_cast<std::size_t>(i)]);
                 }
                 const std::uint16_t sentSum = static_cast<std::uint16_t>(
-                    bytes[static_cast<std::size_t>(answerLength)]
-                    | (bytes[static_cast<std::size_t>(answerLength + 1)] << 8));
-                if (sentSum != answerSum || bytes[static_cast<std::size_t>(answerLength + 2)] != kFrameEnd)
+                    bytes[static_cast<std::size_t>(answerLength)] |
+                    (bytes[static_cast<std::size_t>(answerLength + 1)] << 8));
+                if (sentSum != answerSum ||
+                    bytes[static_cast<std::size_t>(answerLength + 2)] != kFrameEnd)
                     result = kResultFrameError;
                 WriteFrameDebugLine("Received from Device = %s",
                                     ConstBytes(bytes.data(), static_cast<std::size_t>(bodySize)));

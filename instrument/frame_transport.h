@@ -11,7 +11,6 @@
 #include "core/model/result_codes.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -21,15 +20,15 @@ class QTcpSocket;
 struct TFrameTimeouts
 {
     int connectMs = 10000;
-    int headerMs = 1000;   // first three answer bytes
-    int bodyMs = 60000;    // rest of the answer once a good header arrived
-    int headerAttempts = 5;  // header waits before giving up with result 3
+    int headerMs = 1000;    // first three answer bytes
+    int bodyMs = 60000;     // rest of the answer once a good header arrived
+    int headerAttempts = 5; // header waits before giving up with result 3
 };
 
 constexpr std::uint8_t kFrameStart = 0x42;
 constexpr std::uint8_t kFrameEnd = 0x45;
 constexpr std::uint8_t kFrameControlBit = 0x80;
-constexpr int kFrameOverhead = 6;  // start, length, complement, two sum bytes, end
+constexpr int kFrameOverhead = 6; // start, length, complement, two sum bytes, end
 
 // A frame was to be sent while no connection is open (never connected, or closed by the peer
 // in an earlier exchange). Not a result code: the access routine turns it into one.

@@ -6,12 +6,11 @@
 // Nothing here writes past the 4096 bytes of a configuration record, whatever sizes the
 // instrument reports.
 
-#include "instrument/instrument_commands.h"
-
 #include "core/model/decoders.h"
 #include "core/model/result_codes.h"
 #include "instrument/command_exchange.h"
 #include "instrument/command_request.h"
+#include "instrument/instrument_commands.h"
 
 #include <algorithm>
 
@@ -22,9 +21,9 @@ constexpr std::uint32_t kLastOldDeviceType = 3;
 constexpr std::uint32_t kDeviceType32 = 4;
 constexpr std::uint8_t kResultNotSupportedDevice = 11;
 
-constexpr int kOldBlockCapacity = kMsgDataSize - 1;      // answer bytes 1..127
-constexpr int kWriteHeaderSize = 2;                      // command, slot
-constexpr int kExtWriteCapacity = kMsgDataSize - kWriteHeaderSize;  // request bytes 2..127
+constexpr int kOldBlockCapacity = kMsgDataSize - 1;                // answer bytes 1..127
+constexpr int kWriteHeaderSize = 2;                                // command, slot
+constexpr int kExtWriteCapacity = kMsgDataSize - kWriteHeaderSize; // request bytes 2..127
 constexpr int kMaxComponentNameLength = 8;
 
 bool isOldDevice(std::uint32_t deviceType)
@@ -43,34 +42,38 @@ bool hasExtendedBlock(const TComponentInformation& info)
 }
 
 // Device types 1 to 3: the block in one answer, the extended block in a second one.
-std::uint8_t readOldConfiguration(TCommandExchange& exchange, std::uint8_t slot, TComponentInformation& info)
+std::uint8_t readOldConfiguration(TCommandExchange& exchange, std::uint8_t slot,
+                                  TComponentInformation& info)
 {
     TCommandFrame frame;
     std::uint8_t err = SendRequest(exchange, frame, {kCmdReadConfiguration, slot});
     if (err != kResultOk)
         return err;
     if (frame.payload[0] == kAnswerAcknowledge) {
-        const auto count = std::min<std::uint32_t>(info.ComponentConfigurationBlockSize, kOldBlockCapacity);
+        const auto count =
+            std::min<std::uint32_t>(info.ComponentConfigurationBlockSize, kOldBlockCapacity);
         std::copy_n(frame.payload.begin() + 1, count, info.ComponentConfiguration.begin());
     }
     if (!hasExtendedBlock(info))
         return kResultOk;
     err = SendRequest(exchange, frame, {kCmdReadExtConfiguration, slot});
     if (err == kResultOk && frame.payload[0] == kAnswerAcknowledge)
-        std::copy_n(frame.payload.begin() + 1, kOldBlockCapacity, info.ExtComponentConfiguration.begin());
+        std::copy_n(frame.payload.begin() + 1, kOldBlockCapacity,
+                    info.ExtComponentConfiguration.begin());
     return err;
 }
 
 // Device type 4: chunks until the end marker. Bytes beyond the block size are dropped, and once
 // more bytes came than the block holds, no further chunk is asked for.
-std::uint8_t readChunkedConfiguration(TCommandExchange& exchange, std::uint8_t slot, TComponentInformation& info)
+std::uint8_t readChunkedConfiguration(TCommandExchange& exchange, std::uint8_t slot,
+                                      TComponentInformation& info)
 {
     TCommandFrame frame;
     std::uint8_t err = SendRequest(exchange, frame, {kCmdReadChunkedConfiguration, slot});
     if (err != kResultOk || !frame.isControl(kAnswerAcknowledge))
         return err;
-    const std::size_t capacity =
-        std::min<std::size_t>(info.ComponentConfigurationBlockSize, info.ComponentConfiguration.size());
+    const std::size_t capacity = std::min<std::size_t>(info.ComponentConfigurationBlockSize,
+                                                       info.ComponentConfiguration.size());
     std::size_t filled = 0;
     std::size_t received = 0;
     for (;;) {
@@ -82,7 +85,8 @@ std::uint8_t readChunkedConfiguration(TCommandExchange& exchange, std::uint8_t s
         if (!frame.isDataAnswer())
             break;
         const std::size_t count = std::min<std::size_t>(frame.answerLength, capacity - filled);
-        std::copy_n(frame.payload.begin(), count, info.ComponentConfiguration.begin() + static_cast<std::ptrdiff_t>(filled));
+        std::copy_n(frame.payload.begin(), count,
+                    info.ComponentConfiguration.begin() + static_cast<std::ptrdiff_t>(filled));
         filled += count;
         received += frame.answerLength;
         if (received > capacity)
@@ -91,7 +95,8 @@ std::uint8_t readChunkedConfiguration(TCommandExchange& exchange, std::uint8_t s
     return err;
 }
 
-std::uint8_t writeOldConfiguration(TCommandExchange& exchange, std::uint8_t slot, const TComponentInformation& info)
+std::uint8_t writeOldConfiguration(TCommandExchange& exchange, std::uint8_t slot,
+                                   const TComponentInformation& info)
 {
     const std::uint32_t size = info.ComponentConfigurationBlockSize;
     if (size > kMaxSingleFrameConfiguration)
@@ -99,20 +104,24 @@ std::uint8_t writeOldConfiguration(TCommandExchange& exchange, std::uint8_t slot
     TCommandFrame frame;
     frame.payload[0] = kCmdWriteConfiguration;
     frame.payload[1] = slot;
-    std::copy_n(info.ComponentConfiguration.begin(), size, frame.payload.begin() + kWriteHeaderSize);
-    std::uint8_t err = SendFrame(exchange, frame, static_cast<std::uint8_t>(size + kWriteHeaderSize));
+    std::copy_n(info.ComponentConfiguration.begin(), size,
+                frame.payload.begin() + kWriteHeaderSize);
+    std::uint8_t err =
+        SendFrame(exchange, frame, static_cast<std::uint8_t>(size + kWriteHeaderSize));
     if (err != kResultOk || !hasExtendedBlock(info))
         return err;
     // The read gives 127 extended bytes; the write request holds 126 of them.
     frame.payload.fill(0);
     frame.payload[0] = kCmdWriteExtConfiguration;
     frame.payload[1] = slot;
-    std::copy_n(info.ExtComponentConfiguration.begin(), kExtWriteCapacity, frame.payload.begin() + kWriteHeaderSize);
+    std::copy_n(info.ExtComponentConfiguration.begin(), kExtWriteCapacity,
+                frame.payload.begin() + kWriteHeaderSize);
     frame.flag = kControlFrame;
     return SendFrame(exchange, frame, kMsgDataSize);
 }
 
-std::uint8_t writeChunkedConfiguration(TCommandExchange& exchange, std::uint8_t slot, const TTOVR_ModuleID& moduleId,
+std::uint8_t writeChunkedConfiguration(TCommandExchange& exchange, std::uint8_t slot,
+                                       const TTOVR_ModuleID& moduleId,
                                        const TComponentInformation& info)
 {
     const std::uint32_t size = info.ComponentConfigurationBlockSize;
@@ -134,7 +143,8 @@ std::uint8_t writeChunkedConfiguration(TCommandExchange& exchange, std::uint8_t 
     while (sent < size) {
         const std::size_t count = std::min<std::size_t>(size - sent, kMsgDataSize);
         frame.payload.fill(0);
-        std::copy_n(info.ComponentConfiguration.begin() + static_cast<std::ptrdiff_t>(sent), count, frame.payload.begin());
+        std::copy_n(info.ComponentConfiguration.begin() + static_cast<std::ptrdiff_t>(sent), count,
+                    frame.payload.begin());
         frame.flag = kDataFrame;
         err = SendFrame(exchange, frame, static_cast<std::uint8_t>(count));
         sent += count;
@@ -149,15 +159,16 @@ std::uint8_t writeChunkedConfiguration(TCommandExchange& exchange, std::uint8_t 
     return err;
 }
 
-}
+} // namespace
 
-void ReadModuleID(TCommandExchange& exchange, std::uint8_t variant, TTOVR_ModuleID& ModuleID, std::uint8_t& err)
+void ReadModuleID(TCommandExchange& exchange, std::uint8_t variant, TTOVR_ModuleID& ModuleID,
+                  std::uint8_t& err)
 {
     TCommandFrame frame;
     if (variant == kModuleIdWithVersion)
         err = SendRequest(exchange, frame,
-                          {kCmdReadModuleID, std::uint8_t(kProgramVersionMajor), std::uint8_t(kProgramVersionMinor),
-                           std::uint8_t(kProgramVersionBuild)});
+                          {kCmdReadModuleID, std::uint8_t(kProgramVersionMajor),
+                           std::uint8_t(kProgramVersionMinor), std::uint8_t(kProgramVersionBuild)});
     else
         err = SendRequest(exchange, frame, {kCmdReadModuleID, 255, 255, 255});
     if (err != kResultOk)
@@ -190,8 +201,8 @@ void ReadModuleInfo(TCommandExchange& exchange, TTOVR_ModuleInfo& ModuleInfo, st
         err = kResultUnexpectedResponse;
 }
 
-void ReadComponentInformation(TCommandExchange& exchange, std::uint8_t slot, TComponentInformation& info,
-                              std::uint8_t& err)
+void ReadComponentInformation(TCommandExchange& exchange, std::uint8_t slot,
+                              TComponentInformation& info, std::uint8_t& err)
 {
     TTOVR_ModuleID moduleId;
     ReadModuleID(exchange, kModuleIdWithVersion, moduleId, err);
@@ -206,15 +217,16 @@ void ReadComponentInformation(TCommandExchange& exchange, std::uint8_t slot, TCo
         return;
     }
     info = DecodeComponentInfoFrame(frame.payload, moduleId);
-    if (info.ComponentName == QLatin1String("?") || info.ComponentName.size() > kMaxComponentNameLength
-        || info.ComponentType == 0)
+    if (info.ComponentName == QLatin1String("?") ||
+        info.ComponentName.size() > kMaxComponentNameLength || info.ComponentType == 0)
         return;
     err = moduleId.DeviceType == kDeviceType32 ? readChunkedConfiguration(exchange, slot, info)
                                                : readOldConfiguration(exchange, slot, info);
 }
 
-void WriteComponentConfiguration(TCommandExchange& exchange, std::uint8_t slot, const TTOVR_ModuleID& ModuleID,
-                                 const TComponentInformation& info, std::uint8_t& err)
+void WriteComponentConfiguration(TCommandExchange& exchange, std::uint8_t slot,
+                                 const TTOVR_ModuleID& ModuleID, const TComponentInformation& info,
+                                 std::uint8_t& err)
 {
     if (isOldDevice(ModuleID.DeviceType))
         err = writeOldConfiguration(exchange, slot, info);

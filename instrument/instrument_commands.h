@@ -10,7 +10,6 @@
 #include "core/model/records.h"
 
 #include <QString>
-
 #include <cstdint>
 
 class TCommandExchange;
@@ -49,44 +48,49 @@ constexpr std::uint8_t kDisablePinProtection = 255;
 constexpr int kMaxSingleFrameConfiguration = 125;
 
 // Identification and configuration.
-void ReadModuleID(TCommandExchange& exchange, std::uint8_t variant, TTOVR_ModuleID& ModuleID, std::uint8_t& err);
+void ReadModuleID(TCommandExchange& exchange, std::uint8_t variant, TTOVR_ModuleID& ModuleID,
+                  std::uint8_t& err);
 // Device types 1 to 4 only; any other gives 11 without sending the request.
 void ReadModuleInfo(TCommandExchange& exchange, TTOVR_ModuleInfo& ModuleInfo, std::uint8_t& err);
 // The slot's information and, for a named, typed component, its configuration block(s).
-void ReadComponentInformation(TCommandExchange& exchange, std::uint8_t slot, TComponentInformation& info,
-                              std::uint8_t& err);
+void ReadComponentInformation(TCommandExchange& exchange, std::uint8_t slot,
+                              TComponentInformation& info, std::uint8_t& err);
 // Refuses with 4 (nothing sent) a block that does not fit the requests: more than 125 bytes for
 // device types 1 to 3, more than 4096 for device type 4.
-void WriteComponentConfiguration(TCommandExchange& exchange, std::uint8_t slot, const TTOVR_ModuleID& ModuleID,
-                                 const TComponentInformation& info, std::uint8_t& err);
+void WriteComponentConfiguration(TCommandExchange& exchange, std::uint8_t slot,
+                                 const TTOVR_ModuleID& ModuleID, const TComponentInformation& info,
+                                 std::uint8_t& err);
 
 // Cycles, clock and memory.
 // Entries are indexed by cycle index; cycles beyond the 17 entries of the list are not asked for.
-void ReadCycleInformationList(TCommandExchange& exchange, TTOVR_CycleInformationList& list, std::uint8_t& err);
+void ReadCycleInformationList(TCommandExchange& exchange, TTOVR_CycleInformationList& list,
+                              std::uint8_t& err);
 void StartCycle(TCommandExchange& exchange, std::uint8_t index, std::uint8_t& err);
 void StopMeasurement(TCommandExchange& exchange, std::uint8_t& err);
 void ClearDataMemory(TCommandExchange& exchange, std::uint8_t& err);
 void ResetMemoryCard(TCommandExchange& exchange, std::uint8_t& err);
-void SetRealTimeClock(TCommandExchange& exchange, std::uint32_t byteOrder, std::uint16_t sec, std::uint16_t min,
-                      std::uint16_t hour, std::uint16_t day, std::uint16_t month, std::uint16_t year,
-                      std::uint8_t& err);
+void SetRealTimeClock(TCommandExchange& exchange, std::uint32_t byteOrder, std::uint16_t sec,
+                      std::uint16_t min, std::uint16_t hour, std::uint16_t day, std::uint16_t month,
+                      std::uint16_t year, std::uint8_t& err);
 // Waits a second, then asks for the records of an empty period in 2010, which ends a running
 // read-out after the value under way. Returns the exchange result.
 std::uint8_t StopAfterNextValue(TCommandExchange& exchange);
 
 // Live values: the whole answer buffer and the answer length; err is the exchange result.
-TMsgResponse RequestResultValue(TCommandExchange& exchange, std::uint8_t component, std::uint8_t result,
-                                std::uint8_t item, std::uint8_t& err);
-TMsgResponse RequestSensorResult(TCommandExchange& exchange, std::uint8_t component, std::uint8_t sensor,
-                                 std::uint8_t& err);
+TMsgResponse RequestResultValue(TCommandExchange& exchange, std::uint8_t component,
+                                std::uint8_t result, std::uint8_t item, std::uint8_t& err);
+TMsgResponse RequestSensorResult(TCommandExchange& exchange, std::uint8_t component,
+                                 std::uint8_t sensor, std::uint8_t& err);
 // Answer byte 0 is the component's number of sensors.
-TMsgResponse RequestComponentResult(TCommandExchange& exchange, std::uint8_t component, std::uint8_t& err);
+TMsgResponse RequestComponentResult(TCommandExchange& exchange, std::uint8_t component,
+                                    std::uint8_t& err);
 
 // Users.
-void UserLogin(TCommandExchange& exchange, const QString& name, std::uint16_t pin, std::uint8_t& err);
+void UserLogin(TCommandExchange& exchange, const QString& name, std::uint16_t pin,
+               std::uint8_t& err);
 void UserLogout(TCommandExchange& exchange, std::uint8_t& err);
-void CreateUser(TCommandExchange& exchange, std::uint8_t slot, const QString& name, std::int16_t pin,
-                std::uint16_t level, std::int16_t loginTrials, std::uint8_t& err);
+void CreateUser(TCommandExchange& exchange, std::uint8_t slot, const QString& name,
+                std::int16_t pin, std::uint16_t level, std::int16_t loginTrials, std::uint8_t& err);
 void DeleteUser(TCommandExchange& exchange, std::uint8_t slot, std::uint8_t& err);
 // The slot's 128-byte user block (its TUserId from byte 1) and its length; err the exchange result.
 TMsgResponse ReadUser(TCommandExchange& exchange, std::uint8_t slot, std::uint8_t& err);

@@ -7,7 +7,6 @@
 // (tests install a scripted one).
 
 #include <QString>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,8 +18,8 @@ constexpr std::uint16_t kNoPin = 65535;
 // What the login window of one instrument remembers.
 struct TLoginState
 {
-    bool _succeeded = false;  // the last login through the window was accepted
-    bool _loggedIn = false;   // logged in now; cleared by logout at the end of each operation
+    bool _succeeded = false; // the last login through the window was accepted
+    bool _loggedIn = false;  // logged in now; cleared by logout at the end of each operation
     QString _userName;
     std::uint16_t _pin = kNoPin;
 

@@ -27,15 +27,13 @@ QTime WholeSeconds(QTime time)
     return QTime(time.hour(), time.minute(), time.second());
 }
 
-}  // namespace
+} // namespace
 
 TPeriodSelectionForm::TPeriodSelectionForm(QWidget* parent)
-    : QDialog(parent),
-      FromLabel(new QLabel(Text("Read data from"), this)),
+    : QDialog(parent), FromLabel(new QLabel(Text("Read data from"), this)),
       ToLabel(new QLabel(Text("Read data to"), this)),
       DateFromPicker(new QDateEdit(kDefaultFromDate, this)),
-      TimeFromPicker(new QTimeEdit(QTime(0, 0, 0), this)),
-      DateToPicker(new QDateEdit(this)),
+      TimeFromPicker(new QTimeEdit(QTime(0, 0, 0), this)), DateToPicker(new QDateEdit(this)),
       TimeToPicker(new QTimeEdit(this)),
       AllDataCheckBox(new QCheckBox(Text("Read all available data from instrument"), this)),
       OKButton(new QPushButton(Text("OK"), this)),
@@ -96,8 +94,9 @@ bool TPeriodSelectionForm::GetTimePeriod(std::uint8_t& SelectedDataTransfer, TRe
     AllDataCheckBox->setChecked(true);
     if (exec() != QDialog::Accepted)
         return false;
-    return TakeTimePeriod(AllDataCheckBox->isChecked(), DateFromPicker->date(), TimeFromPicker->time(),
-                          DateToPicker->date(), TimeToPicker->time(), SelectedDataTransfer, StartTime, StopTime);
+    return TakeTimePeriod(AllDataCheckBox->isChecked(), DateFromPicker->date(),
+                          TimeFromPicker->time(), DateToPicker->date(), TimeToPicker->time(),
+                          SelectedDataTransfer, StartTime, StopTime);
 }
 
 void TPeriodSelectionForm::untickAllData()

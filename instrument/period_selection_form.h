@@ -5,7 +5,6 @@
 #include "core/model/records.h"
 
 #include <QDialog>
-
 #include <cstdint>
 
 class QCheckBox;
@@ -24,7 +23,8 @@ public:
     // False, outputs unchanged, when the user cancels. After OK SelectedDataTransfer is 0 (all
     // data) or 1 (the period); true for all data, and for a period whose end is after its start
     // (then StartTime and StopTime hold it).
-    bool GetTimePeriod(std::uint8_t& SelectedDataTransfer, TRealTime& StartTime, TRealTime& StopTime);
+    bool GetTimePeriod(std::uint8_t& SelectedDataTransfer, TRealTime& StartTime,
+                       TRealTime& StopTime);
 
 private:
     void untickAllData();

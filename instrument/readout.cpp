@@ -12,14 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 #include <array>
 #include <limits>
 
 namespace {
 
-// A timeout while fetching records is forgiven this many times in a row; one more ends the read-out.
+// A timeout while fetching records is forgiven this many times in a row; one more ends the
+// read-out.
 constexpr int kForgivenTimeouts = 2;
 
 // Continuation chunks after the first configuration record: a whole 4096-byte block needs 32,
@@ -77,7 +77,8 @@ public:
 private:
     [[noreturn]] void fail()
     {
-        throw EReadOutFileError("Could not write to the data file " + file_.fileName().toStdString() + ": " +
+        throw EReadOutFileError("Could not write to the data file " +
+                                file_.fileName().toStdString() + ": " +
                                 file_.errorString().toStdString());
     }
 
@@ -125,7 +126,8 @@ private:
     bool slotPresent(int slot) const
     {
         const std::uint32_t type = moduleId_.DeviceType;
-        return (HasSingleBlockConfiguration(type) || HasChunkedConfiguration(type)) && directory_.selects(slot);
+        return (HasSingleBlockConfiguration(type) || HasChunkedConfiguration(type)) &&
+               directory_.selects(slot);
     }
 
     std::uint8_t readModuleDescription()
@@ -156,8 +158,9 @@ private:
         for (int slot = 0; slot < slotCount() && result == 0; ++slot) {
             progress_.setPosition(slot + 1);
             if (slotPresent(slot)) {
-                result = accept(RequestComponentInfoBlock(exchange_, frame_, static_cast<std::uint8_t>(slot)),
-                                kBlockModuleInfo);
+                result = accept(
+                    RequestComponentInfoBlock(exchange_, frame_, static_cast<std::uint8_t>(slot)),
+                    kBlockModuleInfo);
                 if (result == 0) {
                     file_.write(frame_.payload);
                     availability_[static_cast<std::size_t>(slot)] =
@@ -173,13 +176,15 @@ private:
     {
         std::uint8_t result = 0;
         progress_.setMaximum(slotCount());
-        progress_.setLabel(WindowText(translate(QStringLiteral("*"), QStringLiteral("Load component configuration"))));
+        progress_.setLabel(WindowText(
+            translate(QStringLiteral("*"), QStringLiteral("Load component configuration"))));
         for (int slot = 0; slot < slotCount() && result == 0; ++slot) {
             progress_.setPosition(slot + 1);
             if (slotPresent(slot)) {
                 const auto slotByte = static_cast<std::uint8_t>(slot);
-                result = HasChunkedConfiguration(moduleId_.DeviceType) ? readChunkedConfiguration(slotByte)
-                                                                        : readSingleBlockConfiguration(slotByte);
+                result = HasChunkedConfiguration(moduleId_.DeviceType)
+                             ? readChunkedConfiguration(slotByte)
+                             : readSingleBlockConfiguration(slotByte);
             }
             progress_.processEvents();
         }
@@ -189,13 +194,15 @@ private:
     std::uint8_t readSingleBlockConfiguration(std::uint8_t slot)
     {
         qCDebug(lcInstrument, "Getting Configuration for Component #%d", slot);
-        std::uint8_t result = accept(RequestConfigurationBlock(exchange_, frame_, slot), kBlockConfiguration);
+        std::uint8_t result =
+            accept(RequestConfigurationBlock(exchange_, frame_, slot), kBlockConfiguration);
         if (result != 0)
             return result;
         file_.write(frame_.payload);
         if ((availability_[slot] & kExtendedConfigurationFlag) == 0)
             return 0;
-        result = accept(RequestExtConfigurationBlock(exchange_, frame_, slot), kBlockExtConfiguration);
+        result =
+            accept(RequestExtConfigurationBlock(exchange_, frame_, slot), kBlockExtConfiguration);
         if (result == 0)
             file_.write(frame_.payload);
         return result;
@@ -238,9 +245,10 @@ private:
         progress_.setLabel(recordLabel(0));
         progress_.setMaximum(static_cast<int>(
             std::min<std::uint32_t>(directory_.DataRecordCount, std::numeric_limits<int>::max())));
-        const std::uint8_t exchangeResult = mode == kTransferPeriod
-                                                ? RequestPeriodRecords(exchange_, frame_, from, to, moduleId_.ByteOrder)
-                                                : RequestAllRecords(exchange_, frame_);
+        const std::uint8_t exchangeResult =
+            mode == kTransferPeriod
+                ? RequestPeriodRecords(exchange_, frame_, from, to, moduleId_.ByteOrder)
+                : RequestAllRecords(exchange_, frame_);
         const std::uint8_t result = accept(exchangeResult, kBlockRecordHeader);
         if (result == 0)
             file_.write(frame_.payload);
@@ -264,10 +272,12 @@ private:
             if (!frame_.isDataAnswer()) {
                 if (frame_.isControl(kAnswerEndOfRecords))
                     return 0;
-                return frame_.isControl(kAnswerRefusal) ? RefusalResult(frame_) : kResultUnexpectedResponse;
+                return frame_.isControl(kAnswerRefusal) ? RefusalResult(frame_)
+                                                        : kResultUnexpectedResponse;
             }
             const std::uint8_t blockType = frame_.payload[0];
-            if (blockType != kBlockDataRecord && blockType != kBlockRecordHeader && blockType != kBlockContinuation)
+            if (blockType != kBlockDataRecord && blockType != kBlockRecordHeader &&
+                blockType != kBlockContinuation)
                 return kResultUnexpectedResponse;
             file_.write(frame_.payload);
             dataRead_ = true;
@@ -294,10 +304,11 @@ private:
     bool dataRead_ = false;
 };
 
-}  // namespace
+} // namespace
 
-std::uint8_t ReadAllData(TCommandExchange& exchange, TReadOutProgress& progress, const QString& folder, int mode,
-                         const TRealTime& from, const TRealTime& to, std::uint8_t& err, const QString& fileName)
+std::uint8_t ReadAllData(TCommandExchange& exchange, TReadOutProgress& progress,
+                         const QString& folder, int mode, const TRealTime& from,
+                         const TRealTime& to, std::uint8_t& err, const QString& fileName)
 {
     TDataFileWriter file(ReadOutFilePath(folder, fileName));
     if (!file.create())

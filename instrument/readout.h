@@ -15,7 +15,6 @@
 #include "core/model/records.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <stdexcept>
 
@@ -64,5 +63,6 @@ public:
 //
 // Throws EReadOutFileError for a missing folder or a failed write; any exception (also from the
 // transport) leaves the file closed with what was written and the progress finished.
-std::uint8_t ReadAllData(TCommandExchange& exchange, TReadOutProgress& progress, const QString& folder, int mode,
-                         const TRealTime& from, const TRealTime& to, std::uint8_t& err, const QString& fileName);
+std::uint8_t ReadAllData(TCommandExchange& exchange, TReadOutProgress& progress,
+                         const QString& folder, int mode, const TRealTime& from,
+                         const TRealTime& to, std::uint8_t& err, const QString& fileName);

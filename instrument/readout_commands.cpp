@@ -11,7 +11,8 @@ constexpr std::uint8_t kRefusalInternal = 2;
 constexpr std::uint8_t kRefusalInvalidComponent = 3;
 
 // Writes the request over the start of the buffer and leaves the rest as it is.
-std::uint8_t Send(TCommandExchange& exchange, TCommandFrame& frame, std::initializer_list<std::uint8_t> request)
+std::uint8_t Send(TCommandExchange& exchange, TCommandFrame& frame,
+                  std::initializer_list<std::uint8_t> request)
 {
     std::size_t i = 0;
     for (const std::uint8_t byte : request)
@@ -20,7 +21,8 @@ std::uint8_t Send(TCommandExchange& exchange, TCommandFrame& frame, std::initial
     return SendFrame(exchange, frame, static_cast<std::uint8_t>(request.size()));
 }
 
-void PutRealTime(TMsgData& payload, std::size_t position, const TRealTime& time, std::uint32_t byteOrder)
+void PutRealTime(TMsgData& payload, std::size_t position, const TRealTime& time,
+                 std::uint32_t byteOrder)
 {
     payload[position] = static_cast<std::uint8_t>(time.Sec);
     payload[position + 1] = static_cast<std::uint8_t>(time.Min);
@@ -33,7 +35,7 @@ void PutRealTime(TMsgData& payload, std::size_t position, const TRealTime& time,
     payload[position + 6] = byteOrder != 0 ? high : low;
 }
 
-}  // namespace
+} // namespace
 
 std::uint8_t RequestModuleIdBlock(TCommandExchange& exchange, TCommandFrame& frame)
 {
@@ -50,22 +52,26 @@ std::uint8_t RequestRecordDirectoryBlock(TCommandExchange& exchange, TCommandFra
     return Send(exchange, frame, {kCmdReadOutRecordDirectory});
 }
 
-std::uint8_t RequestComponentInfoBlock(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t slot)
+std::uint8_t RequestComponentInfoBlock(TCommandExchange& exchange, TCommandFrame& frame,
+                                       std::uint8_t slot)
 {
     return Send(exchange, frame, {kCmdReadOutComponentInfo, slot});
 }
 
-std::uint8_t RequestConfigurationBlock(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t slot)
+std::uint8_t RequestConfigurationBlock(TCommandExchange& exchange, TCommandFrame& frame,
+                                       std::uint8_t slot)
 {
     return Send(exchange, frame, {kCmdReadOutConfiguration, slot});
 }
 
-std::uint8_t RequestExtConfigurationBlock(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t slot)
+std::uint8_t RequestExtConfigurationBlock(TCommandExchange& exchange, TCommandFrame& frame,
+                                          std::uint8_t slot)
 {
     return Send(exchange, frame, {kCmdReadOutExtConfiguration, slot});
 }
 
-std::uint8_t RequestChunkedConfiguration(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t slot)
+std::uint8_t RequestChunkedConfiguration(TCommandExchange& exchange, TCommandFrame& frame,
+                                         std::uint8_t slot)
 {
     return Send(exchange, frame, {kCmdReadOutChunkedConfiguration, slot});
 }
@@ -80,8 +86,9 @@ std::uint8_t RequestAllRecords(TCommandExchange& exchange, TCommandFrame& frame)
     return Send(exchange, frame, {kCmdReadOutAllRecords});
 }
 
-std::uint8_t RequestPeriodRecords(TCommandExchange& exchange, TCommandFrame& frame, const TRealTime& from,
-                                  const TRealTime& to, std::uint32_t byteOrder)
+std::uint8_t RequestPeriodRecords(TCommandExchange& exchange, TCommandFrame& frame,
+                                  const TRealTime& from, const TRealTime& to,
+                                  std::uint32_t byteOrder)
 {
     EncodePeriodRequest(frame.payload, from, to, byteOrder);
     frame.flag = kControlFrame;
@@ -93,7 +100,8 @@ std::uint8_t RequestNextRecord(TCommandExchange& exchange, TCommandFrame& frame)
     return Send(exchange, frame, {kCmdReadOutNextRecord});
 }
 
-void EncodePeriodRequest(TMsgData& payload, const TRealTime& from, const TRealTime& to, std::uint32_t byteOrder)
+void EncodePeriodRequest(TMsgData& payload, const TRealTime& from, const TRealTime& to,
+                         std::uint32_t byteOrder)
 {
     payload[0] = kCmdReadOutPeriodRecords;
     PutRealTime(payload, 1, from, byteOrder);
@@ -116,7 +124,8 @@ std::uint8_t ExpectDataBlock(const TCommandFrame& frame, std::uint8_t blockType)
 
 std::uint8_t RefusalResult(const TCommandFrame& frame)
 {
-    return frame.payload[1] == kRefusalMemoryCard ? kResultMemoryCardAccessFailed : kResultUnknownError;
+    return frame.payload[1] == kRefusalMemoryCard ? kResultMemoryCardAccessFailed
+                                                  : kResultUnknownError;
 }
 
 std::uint8_t ChunkedConfigurationRefusalResult(const TCommandFrame& frame)

@@ -33,20 +33,26 @@ constexpr int kPeriodRequestLength = 15;
 std::uint8_t RequestModuleIdBlock(TCommandExchange& exchange, TCommandFrame& frame);
 std::uint8_t RequestModuleInfoBlock(TCommandExchange& exchange, TCommandFrame& frame);
 std::uint8_t RequestRecordDirectoryBlock(TCommandExchange& exchange, TCommandFrame& frame);
-std::uint8_t RequestComponentInfoBlock(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t slot);
-std::uint8_t RequestConfigurationBlock(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t slot);
-std::uint8_t RequestExtConfigurationBlock(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t slot);
+std::uint8_t RequestComponentInfoBlock(TCommandExchange& exchange, TCommandFrame& frame,
+                                       std::uint8_t slot);
+std::uint8_t RequestConfigurationBlock(TCommandExchange& exchange, TCommandFrame& frame,
+                                       std::uint8_t slot);
+std::uint8_t RequestExtConfigurationBlock(TCommandExchange& exchange, TCommandFrame& frame,
+                                          std::uint8_t slot);
 // Device type 4: the first block of a slot's configuration, then one chunk per request.
-std::uint8_t RequestChunkedConfiguration(TCommandExchange& exchange, TCommandFrame& frame, std::uint8_t slot);
+std::uint8_t RequestChunkedConfiguration(TCommandExchange& exchange, TCommandFrame& frame,
+                                         std::uint8_t slot);
 std::uint8_t RequestNextConfigurationChunk(TCommandExchange& exchange, TCommandFrame& frame);
 std::uint8_t RequestAllRecords(TCommandExchange& exchange, TCommandFrame& frame);
-std::uint8_t RequestPeriodRecords(TCommandExchange& exchange, TCommandFrame& frame, const TRealTime& from,
-                                  const TRealTime& to, std::uint32_t byteOrder);
+std::uint8_t RequestPeriodRecords(TCommandExchange& exchange, TCommandFrame& frame,
+                                  const TRealTime& from, const TRealTime& to,
+                                  std::uint32_t byteOrder);
 std::uint8_t RequestNextRecord(TCommandExchange& exchange, TCommandFrame& frame);
 
 // The 15-byte period request: 28, then second, minute, hour, day, month and the 16-bit year of
 // `from` and of `to`; the year low byte first when byteOrder is not 0. Only bytes 0..14 change.
-void EncodePeriodRequest(TMsgData& payload, const TRealTime& from, const TRealTime& to, std::uint32_t byteOrder);
+void EncodePeriodRequest(TMsgData& payload, const TRealTime& from, const TRealTime& to,
+                         std::uint32_t byteOrder);
 
 // A data answer whose block type (byte 0) is `blockType`.
 bool IsDataBlock(const TCommandFrame& frame, std::uint8_t blockType);

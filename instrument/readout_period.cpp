@@ -12,7 +12,7 @@ auto Instant(QDate date, QTime time)
     return std::make_tuple(date.toJulianDay(), time.hour(), time.minute(), time.second());
 }
 
-}  // namespace
+} // namespace
 
 bool TakeTimePeriod(bool allData, QDate fromDate, QTime fromTime, QDate toDate, QTime toTime,
                     std::uint8_t& SelectedDataTransfer, TRealTime& StartTime, TRealTime& StopTime)

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QTime>
-
 #include <cstdint>
 
 // The outcome of the period dialog after OK. SelectedDataTransfer becomes kTransferAllData when

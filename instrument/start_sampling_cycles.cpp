@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint8_t kCycleValid = 1;
 
-}  // namespace
+} // namespace
 
 std::vector<TStartableCycle> StartableCycles(const TTOVR_CycleInformationList& list)
 {
@@ -22,12 +22,13 @@ std::vector<TStartableCycle> StartableCycles(const TTOVR_CycleInformationList& l
     return cycles;
 }
 
-void StartNamedCycle(TCommandExchange& exchange, const TTOVR_CycleInformationList& list, const QString& name,
-                     QString& NameOfStartedCycle, std::uint8_t& Error)
+void StartNamedCycle(TCommandExchange& exchange, const TTOVR_CycleInformationList& list,
+                     const QString& name, QString& NameOfStartedCycle, std::uint8_t& Error)
 {
     const std::vector<TStartableCycle> cycles = StartableCycles(list);
-    const auto chosen = std::find_if(cycles.begin(), cycles.end(),
-                                     [&name](const TStartableCycle& cycle) { return cycle.name == name; });
+    const auto chosen =
+        std::find_if(cycles.begin(), cycles.end(),
+                     [&name](const TStartableCycle& cycle) { return cycle.name == name; });
     if (chosen == cycles.end()) {
         Error = kResultUnassignedCycle;
         return;

@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +27,8 @@ std::vector<TStartableCycle> StartableCycles(const TTOVR_CycleInformationList& l
 
 // Starts the first valid cycle named `name`; on success NameOfStartedCycle = name. Error is the
 // result of StartCycle, or 21 (unassigned cycle) when no valid cycle has that name.
-void StartNamedCycle(TCommandExchange& exchange, const TTOVR_CycleInformationList& list, const QString& name,
-                     QString& NameOfStartedCycle, std::uint8_t& Error);
+void StartNamedCycle(TCommandExchange& exchange, const TTOVR_CycleInformationList& list,
+                     const QString& name, QString& NameOfStartedCycle, std::uint8_t& Error);
 
 // Top-left corner of a dialog centred on the foreground window (not left of or above 0), then
 // moved so that it does not reach past the right or bottom edge of the screen.

@@ -21,13 +21,13 @@ QString Text(const char* source)
     return translate(QStringLiteral("TStartSamplingDialog"), QString::fromUtf8(source));
 }
 
-}  // namespace
+} // namespace
 
 TStartSamplingDialog::TStartSamplingDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                          Qt::WindowCloseButtonHint),
       SelectCycleLabel(new QLabel(Text("Select cycle to start"), this)),
-      CycleSelectionComboBox(new QComboBox(this)),
-      OKButton(new QPushButton(Text("OK"), this)),
+      CycleSelectionComboBox(new QComboBox(this)), OKButton(new QPushButton(Text("OK"), this)),
       CancelButton(new QPushButton(Text("Cancel"), this))
 {
     setObjectName(QStringLiteral("StartSamplingDialog"));
@@ -77,7 +77,8 @@ void TStartSamplingDialog::StartSampling(TCommandExchange& exchange, QString& Na
         Error = kResultCancelled;
         return;
     }
-    StartNamedCycle(exchange, list, CycleSelectionComboBox->currentText(), NameOfStartedCycle, Error);
+    StartNamedCycle(exchange, list, CycleSelectionComboBox->currentText(), NameOfStartedCycle,
+                    Error);
 }
 
 void TStartSamplingDialog::placeOnForegroundWindow()
@@ -86,6 +87,7 @@ void TStartSamplingDialog::placeOnForegroundWindow()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen != nullptr ? screen->size() : QSize();
     const QWidget* foreground = QApplication::activeWindow();
-    const QRect area = foreground != nullptr ? foreground->frameGeometry() : QRect(QPoint(0, 0), screenSize);
+    const QRect area =
+        foreground != nullptr ? foreground->frameGeometry() : QRect(QPoint(0, 0), screenSize);
     move(CentredDialogPosition(area, frameGeometry().size(), screenSize));
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QString>
-
 #include <cstdint>
 
 class QComboBox;
@@ -23,7 +22,8 @@ public:
     // NameOfStartedCycle holds its name and Error is 0. Error 15 when the user cancels (nothing is
     // sent), 21 when the instrument has no valid cycle (the dialog is not shown), otherwise the
     // result of reading the list or starting the cycle.
-    void StartSampling(TCommandExchange& exchange, QString& NameOfStartedCycle, std::uint8_t& Error);
+    void StartSampling(TCommandExchange& exchange, QString& NameOfStartedCycle,
+                       std::uint8_t& Error);
 
 private:
     void placeOnForegroundWindow();

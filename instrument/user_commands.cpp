@@ -3,12 +3,11 @@
 // User names travel in the instrument code page of language 0 and user numbers low byte first,
 // whatever the module's own language and byte order.
 
-#include "instrument/instrument_commands.h"
-
 #include "core/model/codec.h"
 #include "core/model/result_codes.h"
 #include "instrument/command_exchange.h"
 #include "instrument/command_request.h"
+#include "instrument/instrument_commands.h"
 #include "instrument/instrument_log.h"
 #include "instrument/user_id.h"
 
@@ -21,8 +20,8 @@ constexpr int kUserIdPosition = 2;
 constexpr int kCreateUserLength = kUserIdPosition + TUserId::GetSize();
 constexpr std::uint8_t kResultLoginAnswerFailed = 42;
 
-TMsgResponse requestResponse(TCommandExchange& exchange, std::initializer_list<std::uint8_t> request,
-                             std::uint8_t& err)
+TMsgResponse requestResponse(TCommandExchange& exchange,
+                             std::initializer_list<std::uint8_t> request, std::uint8_t& err)
 {
     TCommandFrame frame;
     err = SendRequest(exchange, frame, request);
@@ -32,27 +31,30 @@ TMsgResponse requestResponse(TCommandExchange& exchange, std::initializer_list<s
     return response;
 }
 
-}
+} // namespace
 
-TMsgResponse RequestResultValue(TCommandExchange& exchange, std::uint8_t component, std::uint8_t result,
-                                std::uint8_t item, std::uint8_t& err)
+TMsgResponse RequestResultValue(TCommandExchange& exchange, std::uint8_t component,
+                                std::uint8_t result, std::uint8_t item, std::uint8_t& err)
 {
     return requestResponse(exchange, {kCmdRequestResult, component, result, item}, err);
 }
 
-TMsgResponse RequestSensorResult(TCommandExchange& exchange, std::uint8_t component, std::uint8_t sensor,
-                                 std::uint8_t& err)
+TMsgResponse RequestSensorResult(TCommandExchange& exchange, std::uint8_t component,
+                                 std::uint8_t sensor, std::uint8_t& err)
 {
-    qCDebug(lcInstrument).noquote() << QStringLiteral("ResultIndex Requrested %1, %2").arg(component).arg(sensor);
+    qCDebug(lcInstrument).noquote()
+        << QStringLiteral("ResultIndex Requrested %1, %2").arg(component).arg(sensor);
     return requestResponse(exchange, {kCmdRequestResult, component, sensor, 0}, err);
 }
 
-TMsgResponse RequestComponentResult(TCommandExchange& exchange, std::uint8_t component, std::uint8_t& err)
+TMsgResponse RequestComponentResult(TCommandExchange& exchange, std::uint8_t component,
+                                    std::uint8_t& err)
 {
     return requestResponse(exchange, {kCmdRequestResult, component, 0, 0}, err);
 }
 
-void UserLogin(TCommandExchange& exchange, const QString& name, std::uint16_t pin, std::uint8_t& err)
+void UserLogin(TCommandExchange& exchange, const QString& name, std::uint16_t pin,
+               std::uint8_t& err)
 {
     TCommandFrame frame;
     frame.payload[0] = kCmdUserLogin;
@@ -71,8 +73,8 @@ void UserLogout(TCommandExchange& exchange, std::uint8_t& err)
     err = SendRequest(exchange, frame, {kCmdUserLogout});
 }
 
-void CreateUser(TCommandExchange& exchange, std::uint8_t slot, const QString& name, std::int16_t pin,
-                std::uint16_t level, std::int16_t loginTrials, std::uint8_t& err)
+void CreateUser(TCommandExchange& exchange, std::uint8_t slot, const QString& name,
+                std::int16_t pin, std::uint16_t level, std::int16_t loginTrials, std::uint8_t& err)
 {
     qCDebug(lcInstrument) << "Creating User";
     TCommandFrame frame;

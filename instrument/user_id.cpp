@@ -1,6 +1,7 @@
 #include "instrument/user_id.h"
 
-TUserId::TUserId(MutableBytes buffer, std::int32_t position, std::uint32_t language, std::uint8_t byteOrder)
+TUserId::TUserId(MutableBytes buffer, std::int32_t position, std::uint32_t language,
+                 std::uint8_t byteOrder)
     : buffer_(buffer), position_(position), language_(language), byteOrder_(byteOrder)
 {
     RequireRange(buffer.size(), position, GetSize());
@@ -38,7 +39,8 @@ void TUserId::setLevel(std::uint16_t level)
 
 std::int16_t TUserId::LogInTrials() const
 {
-    return static_cast<std::int16_t>(ReadFrameInt16(buffer_, position_ + kLogInTrialsOffset, byteOrder_));
+    return static_cast<std::int16_t>(
+        ReadFrameInt16(buffer_, position_ + kLogInTrialsOffset, byteOrder_));
 }
 
 void TUserId::setLogInTrials(std::int16_t trials)

@@ -6,7 +6,6 @@
 #include "core/model/codec.h"
 
 #include <QString>
-
 #include <cstdint>
 
 class TUserId
@@ -18,7 +17,8 @@ public:
     static constexpr int kLogInTrialsOffset = 30;
 
     // Throws EBufferRange when the 32 bytes do not lie inside the buffer.
-    TUserId(MutableBytes buffer, std::int32_t position, std::uint32_t language, std::uint8_t byteOrder);
+    TUserId(MutableBytes buffer, std::int32_t position, std::uint32_t language,
+            std::uint8_t byteOrder);
 
     static constexpr int GetSize() { return 32; }
 

@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libpcre2-dev zlib1g-dev libspdlog-dev
   libpython3.11-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   fonts-dejavu-core
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine, builds with AddressSanitizer and UBSan, and
-# runs every test headless. Exit status is non-zero when any test fails.
+# runs every test headless. Exit status is non-zero when any test fails or a C++ file differs from
+# the project's .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,4 +15,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+tests=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || tests=$?
+format=0
+scripts/check-format.sh || format=$?
+exit $((tests || format))

@@ -10,7 +10,7 @@ std::shared_ptr<const Localizer>& installed()
     return localizer;
 }
 
-}
+} // namespace
 
 void Localizer::add(const QString& context, const QString& text, const QString& translation)
 {

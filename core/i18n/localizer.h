@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -24,7 +23,7 @@ public:
     void clear() { entries_.clear(); }
 
 private:
-    QHash<QString, QHash<QString, QString>> entries_;  // context -> source text -> translation
+    QHash<QString, QHash<QString, QString>> entries_; // context -> source text -> translation
 };
 
 // Replaces the catalogue that translate() uses; nullptr returns to untranslated texts.

@@ -20,8 +20,8 @@ constexpr char16_t kDeviceDegree = 248;
 
 std::string rangeMessage(std::size_t size, std::int64_t position, std::int64_t count)
 {
-    return "Buffer range error: " + std::to_string(count) + " byte(s) at position "
-        + std::to_string(position) + " outside a buffer of " + std::to_string(size) + " bytes";
+    return "Buffer range error: " + std::to_string(count) + " byte(s) at position " +
+           std::to_string(position) + " outside a buffer of " + std::to_string(size) + " bytes";
 }
 
 // Byte i of the value (0 = least significant) sits at position + i little-endian,
@@ -32,8 +32,9 @@ std::uint64_t readOrdered(ConstBytes buffer, std::int64_t position, int width, s
     const auto base = static_cast<std::size_t>(position);
     std::uint64_t value = 0;
     for (int i = 0; i < width; ++i) {
-        const std::size_t at = flag == kLittleEndian ? base + static_cast<std::size_t>(i)
-                                                     : base + static_cast<std::size_t>(width - 1 - i);
+        const std::size_t at = flag == kLittleEndian
+                                   ? base + static_cast<std::size_t>(i)
+                                   : base + static_cast<std::size_t>(width - 1 - i);
         value |= std::uint64_t(buffer[at]) << (8 * i);
     }
     return value;
@@ -45,8 +46,9 @@ void writeOrdered(std::uint64_t value, MutableBytes buffer, std::int64_t positio
     RequireRange(buffer.size(), position, width);
     const auto base = static_cast<std::size_t>(position);
     for (int i = 0; i < width; ++i) {
-        const std::size_t at = flag == kLittleEndian ? base + static_cast<std::size_t>(i)
-                                                     : base + static_cast<std::size_t>(width - 1 - i);
+        const std::size_t at = flag == kLittleEndian
+                                   ? base + static_cast<std::size_t>(i)
+                                   : base + static_cast<std::size_t>(width - 1 - i);
         buffer[at] = static_cast<std::uint8_t>(value >> (8 * i));
     }
 }
@@ -74,16 +76,16 @@ QString twoDigits(int value)
 QString dateTimeText(TDateTime value)
 {
     const DateTimeParts p = DecodeDateTime(value);
-    return QString::number(p.year) + u'_' + twoDigits(p.month) + u'_' + twoDigits(p.day) + QStringLiteral("__")
-        + twoDigits(p.hour) + u'-' + twoDigits(p.minute);
+    return QString::number(p.year) + u'_' + twoDigits(p.month) + u'_' + twoDigits(p.day) +
+           QStringLiteral("__") + twoDigits(p.hour) + u'-' + twoDigits(p.minute);
 }
 
-}
+} // namespace
 
 void RequireRange(std::size_t size, std::int64_t position, std::int64_t count)
 {
-    if (position < 0 || count < 0 || static_cast<std::uint64_t>(position) > size
-        || static_cast<std::uint64_t>(count) > size - static_cast<std::uint64_t>(position))
+    if (position < 0 || count < 0 || static_cast<std::uint64_t>(position) > size ||
+        static_cast<std::uint64_t>(count) > size - static_cast<std::uint64_t>(position))
         throw EBufferRange(rangeMessage(size, position, count));
 }
 
@@ -97,12 +99,14 @@ std::uint16_t ReadFrameWord(ConstBytes buffer, std::int32_t position, std::uint8
     return static_cast<std::uint16_t>(readOrdered(buffer, position, 2, flag));
 }
 
-void WriteFrameInt16(std::int32_t value, MutableBytes buffer, std::int32_t position, std::uint8_t flag)
+void WriteFrameInt16(std::int32_t value, MutableBytes buffer, std::int32_t position,
+                     std::uint8_t flag)
 {
     writeOrdered(static_cast<std::uint32_t>(value), buffer, position, 2, flag);
 }
 
-void WriteFrameWord(std::uint32_t value, MutableBytes buffer, std::int32_t position, std::uint8_t flag)
+void WriteFrameWord(std::uint32_t value, MutableBytes buffer, std::int32_t position,
+                    std::uint8_t flag)
 {
     writeOrdered(value, buffer, position, 2, flag);
 }
@@ -112,7 +116,8 @@ std::uint32_t ReadFrameInt32(ConstBytes buffer, std::int32_t position, std::uint
     return static_cast<std::uint32_t>(readOrdered(buffer, position, 4, flag));
 }
 
-void WriteFrameInt32(std::uint32_t value, MutableBytes buffer, std::int32_t position, std::uint8_t flag)
+void WriteFrameInt32(std::uint32_t value, MutableBytes buffer, std::int32_t position,
+                     std::uint8_t flag)
 {
     writeOrdered(value, buffer, position, 4, flag);
 }
@@ -122,7 +127,8 @@ std::uint64_t ReadFrameInt64(ConstBytes buffer, std::int32_t position, std::uint
     return readOrdered(buffer, position, 8, flag);
 }
 
-void WriteFrameInt64(std::uint64_t value, MutableBytes buffer, std::int32_t position, std::uint8_t flag)
+void WriteFrameInt64(std::uint64_t value, MutableBytes buffer, std::int32_t position,
+                     std::uint8_t flag)
 {
     writeOrdered(value, buffer, position, 8, flag);
 }
@@ -178,7 +184,8 @@ TSingleBits SplitSingleBits(float value)
 
 QString NameFromTwoSingles(float a, float b)
 {
-    const std::uint32_t words[2] = {std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)};
+    const std::uint32_t words[2] = {std::bit_cast<std::uint32_t>(a),
+                                    std::bit_cast<std::uint32_t>(b)};
     QString name;
     for (const std::uint32_t word : words) {
         for (int shift = 24; shift >= 0; shift -= 8) {
@@ -208,7 +215,8 @@ QString ReadFrameString(std::uint32_t language, ConstBytes buffer, std::int32_t 
     RequireRange(buffer.size(), position, count);
     QString raw;
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t byte = buffer[static_cast<std::size_t>(position) + static_cast<std::size_t>(i)];
+        const std::uint8_t byte =
+            buffer[static_cast<std::size_t>(position) + static_cast<std::size_t>(i)];
         if (byte == 0)
             break;
         raw += QChar(byte);
@@ -222,12 +230,13 @@ void WriteFrameString(const QString& text, std::uint32_t language, MutableBytes 
     // The whole field, terminating zero included, must lie inside the buffer.
     RequireRange(buffer.size(), position, std::int64_t(end) - position);
     if (end <= position)
-        throw EBufferRange("Text field from " + std::to_string(position) + " to "
-                           + std::to_string(end) + " has no room for the terminating zero");
+        throw EBufferRange("Text field from " + std::to_string(position) + " to " +
+                           std::to_string(end) + " has no room for the terminating zero");
     const QString mapped = TextToDeviceCharset(language, text);
     std::int64_t i = 0;
     while (i < mapped.size() && position + i < std::int64_t(end) - 1) {
-        buffer[static_cast<std::size_t>(position + i)] = static_cast<std::uint8_t>(mapped[i].unicode());
+        buffer[static_cast<std::size_t>(position + i)] =
+            static_cast<std::uint8_t>(mapped[i].unicode());
         ++i;
     }
     buffer[static_cast<std::size_t>(position + i)] = 0;
@@ -258,7 +267,8 @@ QString TextToDeviceCharset(std::uint32_t language, const QString& text)
         result.reserve(n);
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = text[i].unicode();
-            result += c < 128 ? QChar(c) : QChar(static_cast<char16_t>((c - kCyrillicOffset) & 0xFF));
+            result +=
+                c < 128 ? QChar(c) : QChar(static_cast<char16_t>((c - kCyrillicOffset) & 0xFF));
         }
         return result;
     }
@@ -297,8 +307,9 @@ QByteArray StringToShortString(const QString& text)
 
 QString SanitizeFileName(const QString& text)
 {
-    static const QChar kReplaced[] = {u'#', u'%', u'&', u'{', u'}', u'\\', u'<', u'>', u'*', u'?', u'/', u' ',
-                                      u'$', u'!', u'\'', u'"', u':', u'@', u'+', u'`', u'|', u'=', u'.'};
+    static const QChar kReplaced[] = {u'#', u'%', u'&', u'{', u'}', u'\\', u'<',  u'>',
+                                      u'*', u'?', u'/', u' ', u'$', u'!',  u'\'', u'"',
+                                      u':', u'@', u'+', u'`', u'|', u'=',  u'.'};
     QString result = text;
     for (const QChar c : kReplaced)
         result.replace(c, QChar(u'_'), Qt::CaseInsensitive);

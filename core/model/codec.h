@@ -12,7 +12,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <span>
 
@@ -27,12 +26,16 @@ void RequireRange(std::size_t size, std::int64_t position, std::int64_t count);
 
 std::uint16_t ReadFrameInt16(ConstBytes buffer, std::int32_t position, std::uint8_t flag);
 std::uint16_t ReadFrameWord(ConstBytes buffer, std::int32_t position, std::uint8_t flag);
-void WriteFrameInt16(std::int32_t value, MutableBytes buffer, std::int32_t position, std::uint8_t flag);
-void WriteFrameWord(std::uint32_t value, MutableBytes buffer, std::int32_t position, std::uint8_t flag);
+void WriteFrameInt16(std::int32_t value, MutableBytes buffer, std::int32_t position,
+                     std::uint8_t flag);
+void WriteFrameWord(std::uint32_t value, MutableBytes buffer, std::int32_t position,
+                    std::uint8_t flag);
 std::uint32_t ReadFrameInt32(ConstBytes buffer, std::int32_t position, std::uint8_t flag);
-void WriteFrameInt32(std::uint32_t value, MutableBytes buffer, std::int32_t position, std::uint8_t flag);
+void WriteFrameInt32(std::uint32_t value, MutableBytes buffer, std::int32_t position,
+                     std::uint8_t flag);
 std::uint64_t ReadFrameInt64(ConstBytes buffer, std::int32_t position, std::uint8_t flag);
-void WriteFrameInt64(std::uint64_t value, MutableBytes buffer, std::int32_t position, std::uint8_t flag);
+void WriteFrameInt64(std::uint64_t value, MutableBytes buffer, std::int32_t position,
+                     std::uint8_t flag);
 
 // Raises EUnexpectedSingle unless the value is normal or zero.
 float ReadFrameSingle(ConstBytes buffer, std::int32_t position, std::uint8_t flag);
@@ -47,9 +50,9 @@ TRealTime RealTimeFromFrame(ConstBytes buffer, std::uint16_t position, std::uint
 
 struct TSingleBits
 {
-    std::uint16_t low = 0;   // bits 0-15
-    std::uint8_t mid = 0;    // bits 16-23
-    std::uint8_t high = 0;   // bits 24-31
+    std::uint16_t low = 0; // bits 0-15
+    std::uint8_t mid = 0;  // bits 16-23
+    std::uint8_t high = 0; // bits 24-31
 };
 TSingleBits SplitSingleBits(float value);
 QString NameFromTwoSingles(float a, float b);
@@ -57,7 +60,8 @@ QString NameFromTwoSingles(float a, float b);
 // Copies n bytes (at most 255) from source position 1 on to destination position 0 on.
 void CopyFramePayload(int n, ConstBytes source, MutableBytes destination);
 
-QString ReadFrameString(std::uint32_t language, ConstBytes buffer, std::int32_t position, int count);
+QString ReadFrameString(std::uint32_t language, ConstBytes buffer, std::int32_t position,
+                        int count);
 // At most end - position - 1 characters and always a terminating zero; end is exclusive.
 void WriteFrameString(const QString& text, std::uint32_t language, MutableBytes buffer,
                       std::int32_t position, std::int32_t end);

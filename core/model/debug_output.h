@@ -5,7 +5,6 @@
 #include "core/text/format.h"
 
 #include <QString>
-
 #include <initializer_list>
 
 // Formats like Format. A pattern that does not fit its arguments writes the pattern itself with

@@ -47,7 +47,7 @@ std::uint64_t joinMasks(std::uint32_t lowSlots, std::uint32_t highSlots)
     return std::uint64_t(lowSlots) | (std::uint64_t(highSlots) << 32);
 }
 
-}
+} // namespace
 
 TTOVR_ModuleID DecodeModuleIdFrame(ConstBytes block)
 {
@@ -139,8 +139,8 @@ TRecordDirectory DecodeRecordDirectoryFrame(ConstBytes block, const TTOVR_Module
     directory.FirstValue = ReadFrameInt32(block, 1, kBigEndian);
     directory.DataRecordCount = ReadFrameInt32(block, 5, kBigEndian);
     directory.ThirdValue = ReadFrameWord(block, 9, kBigEndian);
-    directory.ComponentMask = joinMasks(ReadFrameInt32(block, 11, kBigEndian),
-                                        ReadFrameInt32(block, 15, kBigEndian));
+    directory.ComponentMask =
+        joinMasks(ReadFrameInt32(block, 11, kBigEndian), ReadFrameInt32(block, 15, kBigEndian));
     return directory;
 }
 
@@ -155,7 +155,8 @@ TRecordHeader DecodeRecordHeaderFrame(ConstBytes block, const TTOVR_ModuleID& mo
         return header;
     }
     header.FirstValue = ReadFrameWord(block, 1, kBigEndian);
-    header.DataMask = joinMasks(ReadFrameInt32(block, 3, kBigEndian), ReadFrameInt32(block, 7, kBigEndian));
+    header.DataMask =
+        joinMasks(ReadFrameInt32(block, 3, kBigEndian), ReadFrameInt32(block, 7, kBigEndian));
     header.LastByte = byteAt(block, 11);
     return header;
 }
@@ -200,13 +201,14 @@ TTOVR_ComponentResult DecodeComponentResultFrame(const TMsgResponse& response)
     result.ResultString = readPlainText(data, 35, kResultTextSize);
     result.TimeString = readPlainText(data, 52, kResultTextSize);
     result.DateString = readPlainText(data, 69, kResultTextSize);
-    result.GpsString = readPlainText(data, 86, kGpsTextSize).replace(QChar(kDeviceDegree), QChar(kDegreeSign));
+    result.GpsString =
+        readPlainText(data, 86, kGpsTextSize).replace(QChar(kDeviceDegree), QChar(kDegreeSign));
     result.Valid = true;
     return result;
 }
 
-std::array<std::uint8_t, 3> EncodeValueAddress(std::uint32_t componentIndex, std::uint32_t valueIndex,
-                                               std::uint32_t item)
+std::array<std::uint8_t, 3> EncodeValueAddress(std::uint32_t componentIndex,
+                                               std::uint32_t valueIndex, std::uint32_t item)
 {
     if (componentIndex >= 128 || valueIndex >= 32 || item > 7)
         return {0, 0, 0};

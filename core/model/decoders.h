@@ -12,7 +12,7 @@
 #include <cstdint>
 
 constexpr std::uint8_t kBlockModuleId = 0x33;
-constexpr std::uint8_t kBlockModuleInfo = 0xCC;  // also every component information block
+constexpr std::uint8_t kBlockModuleInfo = 0xCC; // also every component information block
 constexpr std::uint8_t kBlockRecordDirectory = 0xC3;
 constexpr std::uint8_t kBlockConfiguration = 0x5A;
 constexpr std::uint8_t kBlockExtConfiguration = 0x3C;
@@ -28,7 +28,10 @@ struct TRecordDirectory
     std::uint32_t ThirdValue = 0;
     std::uint64_t ComponentMask = 0;
 
-    bool selects(int slot) const { return slot >= 0 && slot < 64 && ((ComponentMask >> slot) & 1u); }
+    bool selects(int slot) const
+    {
+        return slot >= 0 && slot < 64 && ((ComponentMask >> slot) & 1u);
+    }
 };
 
 struct TRecordHeader
@@ -50,5 +53,5 @@ TRecordDirectory DecodeRecordDirectoryFrame(ConstBytes block, const TTOVR_Module
 TRecordHeader DecodeRecordHeaderFrame(ConstBytes block, const TTOVR_ModuleID& moduleId);
 TGlobalPosition DecodeGpsBlock(ConstBytes buffer, std::int32_t position, std::uint8_t flag);
 TTOVR_ComponentResult DecodeComponentResultFrame(const TMsgResponse& response);
-std::array<std::uint8_t, 3> EncodeValueAddress(std::uint32_t componentIndex, std::uint32_t valueIndex,
-                                               std::uint32_t item);
+std::array<std::uint8_t, 3> EncodeValueAddress(std::uint32_t componentIndex,
+                                               std::uint32_t valueIndex, std::uint32_t item);

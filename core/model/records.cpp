@@ -34,13 +34,13 @@ const char* const kComponentTypeNames[kComponentTypeCount] = {
     "Calculator",
 };
 
-}
+} // namespace
 
 std::uint8_t TMsgResponse::getResponseByte(std::uint8_t index) const
 {
     if (index == 0 || index > Data.size())
-        throw std::out_of_range("Response byte " + std::to_string(index) + " outside 1.."
-                                + std::to_string(Data.size()));
+        throw std::out_of_range("Response byte " + std::to_string(index) + " outside 1.." +
+                                std::to_string(Data.size()));
     return Data[index - 1u];
 }
 
@@ -127,7 +127,7 @@ QString TTOVR_FileContent::getFileNameSuggestion() const
     const PTrack root = RootTrack();
     const TDateTime first = root ? root->FirstTimeStamp : 0;
     const TDateTime last = root ? root->LastTimeStamp : 0;
-    return SanitizeFileName(Format(QStringLiteral("%0:s_%1:d__%2:sV%3:s"),
-                                   {moduleName, deviceNumber, PeriodText(first, last),
-                                    ProgramVersionText()}));
+    return SanitizeFileName(
+        Format(QStringLiteral("%0:s_%1:d__%2:sV%3:s"),
+               {moduleName, deviceNumber, PeriodText(first, last), ProgramVersionText()}));
 }

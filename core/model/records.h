@@ -11,7 +11,6 @@
 
 #include <QChar>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -43,7 +42,7 @@ using TMsgData = std::array<std::uint8_t, kMsgDataSize>;
 struct TMsgResponse
 {
     TMsgData Data{};
-    std::int32_t Lenght = 0;  // number of valid bytes in Data
+    std::int32_t Lenght = 0; // number of valid bytes in Data
 
     // Counts from 1; index 0 or past Data throws std::out_of_range.
     std::uint8_t getResponseByte(std::uint8_t index) const;
@@ -78,10 +77,10 @@ struct TDateRecord
 struct TTOVR_ModuleID
 {
     std::uint32_t DeviceType = 0;
-    std::uint32_t DeviceNumber = 0;  // 16 bits in the block, widened with their sign
+    std::uint32_t DeviceNumber = 0; // 16 bits in the block, widened with their sign
     std::uint32_t SoftwareVersion = 0;
     std::uint32_t Language = 0;
-    std::uint32_t ByteOrder = 0;  // 1 little-endian (device type 4), 0 big-endian
+    std::uint32_t ByteOrder = 0; // 1 little-endian (device type 4), 0 big-endian
     TDateRecord DateOfManufacturing;
     TDateRecord DateOfLastFirmwareUpdate;
     std::uint32_t ModuleInformationBlockSize = 0;
@@ -119,9 +118,9 @@ struct TComponentInformation
     std::uint32_t ComponentType = 0;
     std::uint64_t ComponentAvailability = 0;
     std::uint32_t ComponentControlFormat = 0;
-    QString ComponentName;  // at most 9 characters
+    QString ComponentName; // at most 9 characters
     std::uint32_t ComponentConfigurationBlockSize = 0;
-    std::int64_t ComponentDataRecordSize = 0;  // only its magnitude is used
+    std::int64_t ComponentDataRecordSize = 0; // only its magnitude is used
     std::uint64_t HardwareCapability = 0;
     std::uint32_t NumberOfDataTracks = 0;
     TComponentConfiguration ComponentConfiguration{};
@@ -204,9 +203,9 @@ constexpr std::uint8_t kGpsNotFitted = 255;
 struct TGlobalPosition
 {
     std::uint8_t GPS_Status = 0;
-    double Lattitude = 0;  // degrees, south negative
+    double Lattitude = 0; // degrees, south negative
     QChar NS_Indicator;
-    double Longitude = 0;  // degrees, west negative
+    double Longitude = 0; // degrees, west negative
     QChar EW_Indicator;
     double Altitude = 0;
     QChar Unit_Indicator;
@@ -229,7 +228,7 @@ constexpr double kNonFiniteTrackValue = -5.0;
 struct TResult
 {
     double MeanValue = 0;
-    double Deviation = 0;  // relative to MeanValue; fraction or percentage by producer
+    double Deviation = 0; // relative to MeanValue; fraction or percentage by producer
     double Minimum = 0;
     double Maximum = 0;
     std::int32_t Specifier = kSpecPlain;
@@ -265,7 +264,7 @@ constexpr std::uint8_t kLineStyleMinMax = 3;
 struct TTrackStyle
 {
     bool Valid = false;
-    std::int32_t LineColor = 0;  // BGR
+    std::int32_t LineColor = 0; // BGR
     std::uint8_t LineWidth = 0;
     std::uint8_t LineStyle = kLineStyleLine;
     std::uint8_t YAxisPosition = 0;
@@ -294,7 +293,7 @@ struct TTrack
     QString TrackValue;
     QString TrackUnit;
     double ConfidenceInterval = 1.0;
-    std::vector<TTrackValue> Values;  // time order of the file; appended at the back
+    std::vector<TTrackValue> Values; // time order of the file; appended at the back
 };
 using PTrack = TTrack*;
 
@@ -310,11 +309,11 @@ struct TTOVR_FileContent
     QString ShortID;
     std::uint8_t Error = 0;
     std::shared_ptr<TTOVR_Configuration> ModuleConfiguration;
-    PTrackList Tracks;  // shared by every copy of this content
+    PTrackList Tracks; // shared by every copy of this content
     QString filename;
     TFileSourceType Source = fstNone;
     QString ErrorMessage;
-    QString ErrorType;  // class name of the exception that stopped loading
+    QString ErrorType; // class name of the exception that stopped loading
 
     // First track, or nullptr for a data set without tracks.
     PTrack RootTrack() const;
@@ -339,7 +338,7 @@ struct TIEEE754Components
 {
     std::uint8_t Sign = 0;
     std::uint8_t Exponent = 0;
-    std::uint32_t Mantisse = 0;  // 23 bits
+    std::uint32_t Mantisse = 0; // 23 bits
     TIEEE754Category Category = fcZero;
 };
 

@@ -12,9 +12,10 @@ struct ResultMessage
 };
 
 constexpr ResultMessage kResultMessages[] = {
-    {kResultNoComPortAccess,
-     "No access to COM Port! Selected port available at this PC? No access by another application?"},
-    {kResultNoResponse, "No response! Is the Instrument connected, picked the Right COM port? Is the Cable OK?"},
+    {kResultNoComPortAccess, "No access to COM Port! Selected port available at this PC? No access "
+                             "by another application?"},
+    {kResultNoResponse,
+     "No response! Is the Instrument connected, picked the Right COM port? Is the Cable OK?"},
     {kResultFrameError, "Message frame error!"},
     {kResultUnexpectedResponse, "Unexpected response!"},
     {kResultFileOpenError, "Unable to open file! Wrong file format!"},
@@ -35,13 +36,14 @@ constexpr ResultMessage kResultMessages[] = {
     {kResultNoZigBeeInstruments, "No ZigBee instruments associated"},
     {kResultZigBeeChannelFailed, "ZigBee channel selection failed"},
     {kResultNoGpsData, "GPS data not available"},
-    {kResultModemConnectionFailed, "Modem connection could not be established or cancelled by user"},
+    {kResultModemConnectionFailed,
+     "Modem connection could not be established or cancelled by user"},
     {kResultTcpConnectionFailed, "TCP/IP connection could not be established or cancelled by user"},
     {kResultLaterVersionRequired, "Later version of mKestra required"},
     {kResultInvalidBusAddress, "Invalid bus address (range 1..250)"},
-    {kResultMapApiKeyRequired,
-     "To show your measurement results on embedded Google Maps, a valid Google API key is required. "
-     "Read manual how to get the API key."},
+    {kResultMapApiKeyRequired, "To show your measurement results on embedded Google Maps, a valid "
+                               "Google API key is required. "
+                               "Read manual how to get the API key."},
     {kResultTransferIncomplete, "Transfer incomplete, data packet lost during transfer"},
     {kResultInvalidComponentIndex, "Invalid component index"},
     {kResultInstrumentInternalError, "TOVR internal error"},
@@ -68,7 +70,7 @@ void showBox(const QString& caption, const QString& text, MessageIcon icon)
     dialogService().showMessage(request);
 }
 
-}
+} // namespace
 
 QString ErrorMessageText(const QString& sourceText)
 {

@@ -3,7 +3,6 @@
 // messages shown for them. 0 is success; 2 and 15 (cancelled by the user) never show a message.
 
 #include <QString>
-
 #include <cstdint>
 
 using TResultCode = std::uint8_t;

@@ -13,7 +13,7 @@ RTimeRange openRange(TTrackValue& value)
     return range;
 }
 
-}
+} // namespace
 
 std::vector<RTimeRange> SplitIntoTimeRanges(std::vector<TTrackValue>& values)
 {

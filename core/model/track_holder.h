@@ -16,8 +16,8 @@ struct RTimeRange
 {
     TDateTime StartDate = 0;
     TDateTime EndDate = 0;
-    TDateTime Steps = 0;  // sampling step in days; 0 for a range of one value
-    std::vector<PTrackValue> values;  // into the track's Values, in time order
+    TDateTime Steps = 0;             // sampling step in days; 0 for a range of one value
+    std::vector<PTrackValue> values; // into the track's Values, in time order
 
     bool isInRange(TDateTime time) const { return StartDate <= time && time <= EndDate; }
 };
@@ -36,8 +36,8 @@ public:
     // was changed since, so that no range ever points at a value that moved.
     const std::vector<RTimeRange>& getTrackParts();
 
-    PTrack Track;  // not owned
-    double current_integral = 0;  // running integral of the diagram's integral display
+    PTrack Track;                // not owned
+    double current_integral = 0; // running integral of the diagram's integral display
 
 private:
     std::vector<RTimeRange> _TrackParts;

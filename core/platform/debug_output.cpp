@@ -9,7 +9,7 @@ Q_LOGGING_CATEGORY(lcSettingsArea, "mkestra.settings", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcUiArea, "mkestra.ui", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcPlatformArea, "mkestra.platform", QtInfoMsg)
 
-}
+} // namespace
 
 const QLoggingCategory& debugCategory(DebugArea area)
 {

@@ -12,13 +12,16 @@ class QuietDialogService : public DialogService
 public:
     MessageButton showMessage(const MessageRequest& request) override
     {
-        DebugOutput(DebugArea::Ui, QStringLiteral("Message \"%1\": %2").arg(request.caption, request.text));
+        DebugOutput(DebugArea::Ui,
+                    QStringLiteral("Message \"%1\": %2").arg(request.caption, request.text));
         return request.defaultButton;
     }
 
     std::optional<QString> askText(const InputRequest& request) override
     {
-        DebugOutput(DebugArea::Ui, QStringLiteral("Input \"%1\": %2 (cancelled)").arg(request.caption, request.prompt));
+        DebugOutput(
+            DebugArea::Ui,
+            QStringLiteral("Input \"%1\": %2 (cancelled)").arg(request.caption, request.prompt));
         return std::nullopt;
     }
 };
@@ -35,7 +38,7 @@ DialogService*& installedService()
     return service;
 }
 
-}
+} // namespace
 
 DialogService& dialogService()
 {

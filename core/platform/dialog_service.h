@@ -4,7 +4,6 @@
 // Lower layers never include widget headers for this: they call dialogService().
 
 #include <QString>
-
 #include <deque>
 #include <optional>
 #include <vector>
@@ -28,7 +27,10 @@ constexpr unsigned operator|(MessageButton a, MessageButton b)
 {
     return static_cast<unsigned>(a) | static_cast<unsigned>(b);
 }
-constexpr unsigned operator|(unsigned a, MessageButton b) { return a | static_cast<unsigned>(b); }
+constexpr unsigned operator|(unsigned a, MessageButton b)
+{
+    return a | static_cast<unsigned>(b);
+}
 
 struct MessageRequest
 {
@@ -70,8 +72,8 @@ void showMessageText(const QString& text, MessageIcon icon = MessageIcon::Inform
 class ScriptedDialogService : public DialogService
 {
 public:
-    ScriptedDialogService();  // installs itself
-    ~ScriptedDialogService() override;  // restores the previous service
+    ScriptedDialogService();           // installs itself
+    ~ScriptedDialogService() override; // restores the previous service
 
     ScriptedDialogService(const ScriptedDialogService&) = delete;
     ScriptedDialogService& operator=(const ScriptedDialogService&) = delete;

@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSysInfo>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -30,7 +29,7 @@ QString passwdField(bool home)
     return QString::fromLocal8Bit(home ? entry->pw_dir : entry->pw_name);
 }
 
-}
+} // namespace
 
 std::optional<QString> SystemEnvironment::variable(const QString& name) const
 {

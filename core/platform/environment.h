@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <optional>
 
 class Environment
@@ -46,17 +45,23 @@ public:
 class FakeEnvironment : public Environment
 {
 public:
-    FakeEnvironment();  // installs itself
-    ~FakeEnvironment() override;  // restores the previous environment
+    FakeEnvironment();           // installs itself
+    ~FakeEnvironment() override; // restores the previous environment
 
     FakeEnvironment(const FakeEnvironment&) = delete;
     FakeEnvironment& operator=(const FakeEnvironment&) = delete;
 
     std::optional<QString> variable(const QString& name) const override;
-    void setVariable(const QString& name, const QString& value) override { variables_.insert(name, value); }
+    void setVariable(const QString& name, const QString& value) override
+    {
+        variables_.insert(name, value);
+    }
     void unsetVariable(const QString& name) override { variables_.remove(name); }
     QString programPath() const override { return programPath_; }
-    QString homeFolder() const override { return variable(QStringLiteral("HOME")).value_or(QString()); }
+    QString homeFolder() const override
+    {
+        return variable(QStringLiteral("HOME")).value_or(QString());
+    }
     TDateTime now() const override { return now_; }
     QString computerName() const override { return computerName_; }
     QString userName() const override { return userName_; }

@@ -4,7 +4,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-
 #include <array>
 #include <utility>
 
@@ -43,7 +42,7 @@ QString captionOrProgramName(const QString& caption)
     return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
 }
 
-}
+} // namespace
 
 MessageButton QtDialogService::showMessage(const MessageRequest& request)
 {
@@ -62,20 +61,22 @@ MessageButton QtDialogService::showMessage(const MessageRequest& request)
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    const QMessageBox::StandardButton chosen = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    const QMessageBox::StandardButton chosen =
+        clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
     for (const auto& [ours, qt] : kButtons) {
         if (qt == chosen)
             return ours;
     }
     return (request.buttons & static_cast<unsigned>(MessageButton::Cancel)) ? MessageButton::Cancel
-                                                                             : MessageButton::Close;
+                                                                            : MessageButton::Close;
 }
 
 std::optional<QString> QtDialogService::askText(const InputRequest& request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), captionOrProgramName(request.caption),
-                                               request.prompt, QLineEdit::Normal, request.initialText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), captionOrProgramName(request.caption),
+                              request.prompt, QLineEdit::Normal, request.initialText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

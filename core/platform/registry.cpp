@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <cstring>
 
 namespace {
@@ -52,13 +51,14 @@ QString existingChild(const QString& folder, const QString& name)
     return QString();
 }
 
-}
+} // namespace
 
 QString RegistryRootFolder(RegistryRoot root)
 {
     const QString overridden = GetEnvironmentVariable(QStringLiteral("MKESTRA_REGISTRY_DIR"));
     if (!overridden.isEmpty())
-        return PathJoin(overridden, root == RegistryRoot::CurrentUser ? QStringLiteral("HKCU") : QStringLiteral("HKLM"));
+        return PathJoin(overridden, root == RegistryRoot::CurrentUser ? QStringLiteral("HKCU")
+                                                                      : QStringLiteral("HKLM"));
     if (root == RegistryRoot::LocalMachine)
         return QStringLiteral("/etc/QUELT/registry");
     const QString roaming = RoamingAppDataFolder();
@@ -168,7 +168,8 @@ void Registry::requireWritableKey(const QString& name) const
     if (!HasCurrentKey())
         throw ERegistryException("Failed to set data for " + quoted(name) + ": no key is open");
     if (keyReadOnly_)
-        throw ERegistryException("Failed to set data for " + quoted(name) + ": the key is open read-only");
+        throw ERegistryException("Failed to set data for " + quoted(name) +
+                                 ": the key is open read-only");
 }
 
 QString Registry::readTyped(const QString& name, const QString& section) const
@@ -316,5 +317,6 @@ QStringList Registry::GetKeyNames() const
 {
     if (!HasCurrentKey())
         return {};
-    return QDir(currentFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    return QDir(currentFolder_)
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }

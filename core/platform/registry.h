@@ -10,12 +10,11 @@
 // or binary data (floats and date-times as their 8 bytes); the unnamed default value has the
 // empty name.
 
+#include "core/text/datetime.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include "core/text/datetime.h"
-
 #include <cstdint>
 #include <stdexcept>
 

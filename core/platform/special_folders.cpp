@@ -22,7 +22,7 @@ QString fromVariableOr(const char* variable, const char* fallback)
     return ExcludeTrailingPathDelimiter(value.isEmpty() ? QString::fromLatin1(fallback) : value);
 }
 
-}
+} // namespace
 
 QString LocalAppDataFolder()
 {

@@ -1,7 +1,6 @@
 #include "core/text/datetime.h"
 
 #include <QDate>
-
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -16,7 +15,7 @@ constexpr qint64 kMSecsPerDayInt = 86400000;
 constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958465.0;
 
-}
+} // namespace
 
 bool IsLeapYear(int year)
 {
@@ -33,14 +32,14 @@ int DaysInMonth(int year, int month)
 
 bool IsValidDate(int year, int month, int day)
 {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1
-        && day <= DaysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month);
 }
 
 bool IsValidTime(int hour, int minute, int second, int msec)
 {
-    return hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60
-        && msec >= 0 && msec < 1000;
+    return hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60 &&
+           msec >= 0 && msec < 1000;
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& result)
@@ -64,8 +63,8 @@ bool TryEncodeDateTime(const DateTimeParts& parts, TDateTime& result)
 {
     TDateTime date = 0;
     TDateTime time = 0;
-    if (!TryEncodeDate(parts.year, parts.month, parts.day, date)
-        || !TryEncodeTime(parts.hour, parts.minute, parts.second, parts.msec, time))
+    if (!TryEncodeDate(parts.year, parts.month, parts.day, date) ||
+        !TryEncodeTime(parts.hour, parts.minute, parts.second, parts.msec, time))
         return false;
     // Before day 0 the fraction still counts forward in time, as the data model defines it.
     result = date >= 0 ? date + time : date - time;
@@ -76,8 +75,8 @@ TDateTime EncodeDate(int year, int month, int day)
 {
     TDateTime result = 0;
     if (!TryEncodeDate(year, month, day, result))
-        throw std::invalid_argument("Invalid date: " + std::to_string(year) + "-"
-                                    + std::to_string(month) + "-" + std::to_string(day));
+        throw std::invalid_argument("Invalid date: " + std::to_string(year) + "-" +
+                                    std::to_string(month) + "-" + std::to_string(day));
     return result;
 }
 
@@ -86,10 +85,10 @@ TDateTime EncodeDateTime(const DateTimeParts& parts)
     TDateTime result = 0;
     if (!TryEncodeDateTime(parts, result))
         throw std::invalid_argument(
-            "Invalid date/time: " + std::to_string(parts.year) + "-" + std::to_string(parts.month)
-            + "-" + std::to_string(parts.day) + " " + std::to_string(parts.hour) + ":"
-            + std::to_string(parts.minute) + ":" + std::to_string(parts.second) + "."
-            + std::to_string(parts.msec));
+            "Invalid date/time: " + std::to_string(parts.year) + "-" + std::to_string(parts.month) +
+            "-" + std::to_string(parts.day) + " " + std::to_string(parts.hour) + ":" +
+            std::to_string(parts.minute) + ":" + std::to_string(parts.second) + "." +
+            std::to_string(parts.msec));
     return result;
 }
 

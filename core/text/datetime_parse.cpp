@@ -3,7 +3,6 @@
 #include "core/text/number_parse.h"
 
 #include <QDate>
-
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -41,8 +40,8 @@ std::array<char, 3> dateOrder(const QString& shortDateFormat)
             continue;
         }
         const char letter = char(c.toLower().unicode());
-        if ((letter == 'd' || letter == 'm' || letter == 'y') && found < 3
-            && std::find(order.begin(), order.begin() + found, letter) == order.begin() + found)
+        if ((letter == 'd' || letter == 'm' || letter == 'y') && found < 3 &&
+            std::find(order.begin(), order.begin() + found, letter) == order.begin() + found)
             order[std::size_t(found++)] = letter;
     }
     if (found < 3)
@@ -83,7 +82,8 @@ bool parseDate(const QString& text, TDateTime& value, const TFormatSettings& set
         else if (part == 'm')
             month = *number;
         else
-            year = field.size() <= 2 ? windowedYear(*number, settings.TwoDigitYearCenturyWindow) : *number;
+            year = field.size() <= 2 ? windowedYear(*number, settings.TwoDigitYearCenturyWindow)
+                                     : *number;
     }
     return TryEncodeDate(year, month, day, value);
 }
@@ -91,9 +91,10 @@ bool parseDate(const QString& text, TDateTime& value, const TFormatSettings& set
 bool parseTime(const QString& text, TDateTime& value, const TFormatSettings& settings)
 {
     QString body = text.trimmed();
-    int addHours = -1;  // -1: 24-hour text; 0: AM; 12: PM
-    for (const auto& [marker, hours] : {std::pair{settings.TimeAMString, 0}, std::pair{settings.TimePMString, 12},
-                                        std::pair{QStringLiteral("AM"), 0}, std::pair{QStringLiteral("PM"), 12}}) {
+    int addHours = -1; // -1: 24-hour text; 0: AM; 12: PM
+    for (const auto& [marker, hours] :
+         {std::pair{settings.TimeAMString, 0}, std::pair{settings.TimePMString, 12},
+          std::pair{QStringLiteral("AM"), 0}, std::pair{QStringLiteral("PM"), 12}}) {
         if (!marker.isEmpty() && body.endsWith(marker, Qt::CaseInsensitive)) {
             body = body.left(body.size() - marker.size()).trimmed();
             addHours = hours;
@@ -108,7 +109,8 @@ bool parseTime(const QString& text, TDateTime& value, const TFormatSettings& set
         const qsizetype point = fields[2].indexOf(QLatin1Char('.'));
         if (point >= 0) {
             // A fraction of a second: ".5" is 500 ms.
-            const QString fraction = fields[2].mid(point + 1).left(3).leftJustified(3, QLatin1Char('0'));
+            const QString fraction =
+                fields[2].mid(point + 1).left(3).leftJustified(3, QLatin1Char('0'));
             const std::optional<int> ms = unsignedNumber(fraction);
             if (!ms || !unsignedNumber(fields[2].mid(point + 1)))
                 return false;
@@ -137,7 +139,7 @@ bool parseTime(const QString& text, TDateTime& value, const TFormatSettings& set
     throw EConvertError("\"" + text.toStdString() + "\" is not a valid " + what);
 }
 
-}
+} // namespace
 
 bool TryStrToDate(const QString& text, TDateTime& value, const TFormatSettings& settings)
 {

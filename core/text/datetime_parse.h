@@ -10,12 +10,15 @@
 
 #include <QString>
 
-bool TryStrToDate(const QString& text, TDateTime& value, const TFormatSettings& settings = DefaultFormatSettings());
-bool TryStrToTime(const QString& text, TDateTime& value, const TFormatSettings& settings = DefaultFormatSettings());
+bool TryStrToDate(const QString& text, TDateTime& value,
+                  const TFormatSettings& settings = DefaultFormatSettings());
+bool TryStrToTime(const QString& text, TDateTime& value,
+                  const TFormatSettings& settings = DefaultFormatSettings());
 bool TryStrToDateTime(const QString& text, TDateTime& value,
                       const TFormatSettings& settings = DefaultFormatSettings());
 
 // Throw EConvertError ""x" is not a valid date" (time, date and time).
 TDateTime StrToDate(const QString& text, const TFormatSettings& settings = DefaultFormatSettings());
 TDateTime StrToTime(const QString& text, const TFormatSettings& settings = DefaultFormatSettings());
-TDateTime StrToDateTime(const QString& text, const TFormatSettings& settings = DefaultFormatSettings());
+TDateTime StrToDateTime(const QString& text,
+                        const TFormatSettings& settings = DefaultFormatSettings());

@@ -24,11 +24,15 @@ public:
     }
 
 private:
-    void number(int value, int width) { out_ += QString::number(value).rightJustified(width, QLatin1Char('0')); }
+    void number(int value, int width)
+    {
+        out_ += QString::number(value).rightJustified(width, QLatin1Char('0'));
+    }
 
     static bool startsWithNoCase(const QString& text, qsizetype at, const char* word)
     {
-        return text.mid(at, qsizetype(qstrlen(word))).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return text.mid(at, qsizetype(qstrlen(word)))
+                   .compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
     static bool usesTwelveHours(const QString& pattern)
@@ -38,8 +42,9 @@ private:
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 const qsizetype close = pattern.indexOf(c, i + 1);
                 i = close < 0 ? pattern.size() : close;
-            } else if (startsWithNoCase(pattern, i, "am/pm") || startsWithNoCase(pattern, i, "a/p")
-                       || startsWithNoCase(pattern, i, "ampm")) {
+            } else if (startsWithNoCase(pattern, i, "am/pm") ||
+                       startsWithNoCase(pattern, i, "a/p") ||
+                       startsWithNoCase(pattern, i, "ampm")) {
                 return true;
             }
         }
@@ -135,7 +140,8 @@ private:
                 number(parts_.msec, count == 1 ? 0 : 3);
                 break;
             case 'T':
-                append(count == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat, nesting + 1, true);
+                append(count == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat,
+                       nesting + 1, true);
                 break;
             case 'C':
                 append(settings_.ShortDateFormat, nesting + 1, false);
@@ -172,7 +178,7 @@ private:
     QString out_;
 };
 
-}
+} // namespace
 
 QString FormatDateTime(const QString& pattern, TDateTime value, const TFormatSettings& settings)
 {

@@ -5,7 +5,8 @@
 //   date format), h hh n nn s ss z zzz, t tt (short/long time format), c (short date, then the
 //   long time unless it is midnight), am/pm a/p ampm (12-hour clock), "/" and ":" (the
 //   settings' separators), '...' and "..." (literal text). Any other character stands for itself.
-// An empty pattern means "c". A value outside the years 1..9999 or not finite raises std::out_of_range.
+// An empty pattern means "c". A value outside the years 1..9999 or not finite raises
+// std::out_of_range.
 
 #include "core/text/datetime.h"
 #include "core/text/format_settings.h"

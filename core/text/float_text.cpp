@@ -48,7 +48,8 @@ int roundDigits(DecimalDigits& g, int keep, bool halfEven)
     }
     if (roundDigit < 5)
         return 0;
-    if (roundDigit == 5 && halfEven && (keep == 0 || g.d[static_cast<std::size_t>(keep - 1)] % 2 == 0)) {
+    if (roundDigit == 5 && halfEven &&
+        (keep == 0 || g.d[static_cast<std::size_t>(keep - 1)] % 2 == 0)) {
         bool beyondHalf = false;
         for (int i = keep + 1; i < n; ++i)
             beyondHalf = beyondHalf || g.d[static_cast<std::size_t>(i)] != 0;
@@ -145,7 +146,7 @@ QString fixedText(DecimalDigits g, int frac)
 
 struct ScientificParts
 {
-    QString mantissa;  // "-d.ddd", exactly the requested digits
+    QString mantissa; // "-d.ddd", exactly the requested digits
     int exponent = 0;
 };
 
@@ -159,7 +160,8 @@ ScientificParts scientific(DecimalDigits g, int significant)
     parts.mantissa += QLatin1Char(static_cast<char>('0' + (g.count > 0 ? g.d[0] : 0)));
     parts.mantissa += QLatin1Char('.');
     for (int i = 1; i < significant; ++i)
-        parts.mantissa += QLatin1Char(static_cast<char>('0' + (i < g.count ? g.d[static_cast<std::size_t>(i)] : 0)));
+        parts.mantissa += QLatin1Char(
+            static_cast<char>('0' + (i < g.count ? g.d[static_cast<std::size_t>(i)] : 0)));
     parts.exponent = g.count > 0 ? g.dotPos - 1 : 0;
     return parts;
 }
@@ -223,8 +225,8 @@ QString withoutNegativeZero(const QString& text, const TFormatSettings& settings
         return text;
     for (qsizetype i = 1; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c != QLatin1Char('0') && c != settings.DecimalSeparator && c != QLatin1Char('E')
-            && c != QLatin1Char('+') && c != settings.ThousandSeparator)
+        if (c != QLatin1Char('0') && c != settings.DecimalSeparator && c != QLatin1Char('E') &&
+            c != QLatin1Char('+') && c != settings.ThousandSeparator)
             return text;
     }
     return text.mid(1);
@@ -273,7 +275,7 @@ QString floatText(double value, TFloatFormat format, int precision, int digits,
     return withoutNegativeZero(text, settings);
 }
 
-}
+} // namespace
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& settings)

@@ -27,7 +27,8 @@ const char* kindName(const FormatArg::Value& value)
 class Formatter
 {
 public:
-    Formatter(const QString& pattern, std::span<const FormatArg> args, const TFormatSettings& settings)
+    Formatter(const QString& pattern, std::span<const FormatArg> args,
+              const TFormatSettings& settings)
         : pattern_(pattern), args_(args), settings_(settings)
     {
     }
@@ -50,7 +51,8 @@ public:
 private:
     [[noreturn]] void fail(const QString& reason) const
     {
-        throw EFormatError(QStringLiteral("Format error in \"%1\": %2").arg(pattern_, reason).toStdString());
+        throw EFormatError(
+            QStringLiteral("Format error in \"%1\": %2").arg(pattern_, reason).toStdString());
     }
 
     QChar peek() const { return pos_ < pattern_.size() ? pattern_.at(pos_) : QChar(); }
@@ -86,7 +88,8 @@ private:
         return args_[static_cast<std::size_t>(at)].value();
     }
 
-    [[noreturn]] void mismatch(const FormatArg::Value& value, const QString& conversion, const char* wanted) const
+    [[noreturn]] void mismatch(const FormatArg::Value& value, const QString& conversion,
+                               const char* wanted) const
     {
         fail(QStringLiteral("argument %1 is %2, but %3 needs %4")
                  .arg(current_)
@@ -164,16 +167,20 @@ private:
             text = hexText(conversion, int(precision));
             break;
         case 'E':
-            text = FloatToStrFExtended(floatArgument(conversion), ffExponent, int(precision), 3, settings_);
+            text = FloatToStrFExtended(floatArgument(conversion), ffExponent, int(precision), 3,
+                                       settings_);
             break;
         case 'F':
-            text = FloatToStrFExtended(floatArgument(conversion), ffFixed, 9999, int(precision), settings_);
+            text = FloatToStrFExtended(floatArgument(conversion), ffFixed, 9999, int(precision),
+                                       settings_);
             break;
         case 'G':
-            text = FloatToStrFExtended(floatArgument(conversion), ffGeneral, int(precision), 3, settings_);
+            text = FloatToStrFExtended(floatArgument(conversion), ffGeneral, int(precision), 3,
+                                       settings_);
             break;
         case 'N':
-            text = FloatToStrFExtended(floatArgument(conversion), ffNumber, 9999, int(precision), settings_);
+            text = FloatToStrFExtended(floatArgument(conversion), ffNumber, 9999, int(precision),
+                                       settings_);
             break;
         case 'S': {
             const FormatArg::Value& value = takeArgument(conversion);
@@ -263,17 +270,20 @@ private:
     std::int64_t current_ = 0;
 };
 
-}
+} // namespace
 
 QString Format(const QString& pattern, std::initializer_list<FormatArg> args)
 {
-    return Formatter(pattern, std::span<const FormatArg>(args.begin(), args.size()), DefaultFormatSettings()).run();
+    return Formatter(pattern, std::span<const FormatArg>(args.begin(), args.size()),
+                     DefaultFormatSettings())
+        .run();
 }
 
 QString Format(const QString& pattern, std::initializer_list<FormatArg> args,
                const TFormatSettings& settings)
 {
-    return Formatter(pattern, std::span<const FormatArg>(args.begin(), args.size()), settings).run();
+    return Formatter(pattern, std::span<const FormatArg>(args.begin(), args.size()), settings)
+        .run();
 }
 
 QString Format(const QString& pattern, const std::vector<FormatArg>& args,

@@ -6,7 +6,6 @@
 #include "core/text/format_settings.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>

@@ -8,7 +8,7 @@ TFormatSettings& regionalSettings()
     return settings;
 }
 
-}
+} // namespace
 
 const TFormatSettings& DefaultFormatSettings()
 {

@@ -5,7 +5,6 @@
 
 #include <QChar>
 #include <QString>
-
 #include <array>
 
 struct TFormatSettings
@@ -38,10 +37,10 @@ struct TFormatSettings
     std::array<QString, 7> ShortDayNames = {
         QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
         QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat")};
-    std::array<QString, 7> LongDayNames = {
-        QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"),
-        QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
-        QStringLiteral("Saturday")};
+    std::array<QString, 7> LongDayNames = {QStringLiteral("Sunday"),   QStringLiteral("Monday"),
+                                           QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),
+                                           QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                                           QStringLiteral("Saturday")};
 };
 
 // The neutral settings of the run-time library; Format and the float texts use them unless a

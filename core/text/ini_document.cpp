@@ -24,12 +24,12 @@ void checkSectionName(const QString& section)
 void checkKeyName(const QString& key)
 {
     const QString name = key.trimmed();
-    if (name.isEmpty() || hasLineBreak(name) || name.contains(QLatin1Char('='))
-        || name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char(';')))
+    if (name.isEmpty() || hasLineBreak(name) || name.contains(QLatin1Char('=')) ||
+        name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char(';')))
         throw EIniFileException("Invalid INI key name \"" + key.toStdString() + "\"");
 }
 
-}
+} // namespace
 
 IniDocument IniDocument::fromText(const QString& text)
 {
@@ -126,8 +126,9 @@ std::optional<QString> IniDocument::find(const QString& section, const QString& 
     if (at == npos)
         return std::nullopt;
     const QString& value = lines_[at].value;
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-        && value.back() == value.front())
+    if (value.size() >= 2 &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }
@@ -136,8 +137,9 @@ QStringList IniDocument::ReadSections() const
 {
     QStringList names;
     for (const Line& line : lines_) {
-        if (line.kind == Line::Section
-            && std::none_of(names.cbegin(), names.cend(), [&](const QString& n) { return sameName(n, line.name); }))
+        if (line.kind == Line::Section &&
+            std::none_of(names.cbegin(), names.cend(),
+                         [&](const QString& n) { return sameName(n, line.name); }))
             names << line.name;
     }
     return names;
@@ -149,8 +151,9 @@ QStringList IniDocument::ReadSection(const QString& section) const
     const auto [begin, end] = sectionRange(section);
     for (std::size_t i = begin == npos ? end : begin + 1; i < end; ++i) {
         const Line& line = lines_[i];
-        if (line.kind == Line::Key
-            && std::none_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return sameName(k, line.name); }))
+        if (line.kind == Line::Key &&
+            std::none_of(keys.cbegin(), keys.cend(),
+                         [&](const QString& k) { return sameName(k, line.name); }))
             keys << line.name;
     }
     return keys;
@@ -169,8 +172,8 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
     checkSectionName(section);
     checkKeyName(key);
     if (hasLineBreak(value))
-        throw EIniFileException("INI value of \"" + key.toStdString() + "\" in [" + section.toStdString()
-                                + "] contains a line break");
+        throw EIniFileException("INI value of \"" + key.toStdString() + "\" in [" +
+                                section.toStdString() + "] contains a line break");
 
     const std::size_t existing = keyLine(section, key);
     if (existing != npos) {
@@ -184,7 +187,8 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
 
     auto [begin, end] = sectionRange(section);
     if (begin == npos) {
-        if (!lines_.empty() && !(lines_.back().kind == Line::Other && lines_.back().raw.trimmed().isEmpty()))
+        if (!lines_.empty() &&
+            !(lines_.back().kind == Line::Other && lines_.back().raw.trimmed().isEmpty()))
             lines_.push_back(Line{});
         Line header;
         header.kind = Line::Section;
@@ -195,7 +199,8 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
     }
     // After the section's last key or comment, before the blank lines that separate it.
     std::size_t at = end;
-    while (at > begin + 1 && lines_[at - 1].kind == Line::Other && lines_[at - 1].raw.trimmed().isEmpty())
+    while (at > begin + 1 && lines_[at - 1].kind == Line::Other &&
+           lines_[at - 1].raw.trimmed().isEmpty())
         --at;
     lines_.insert(lines_.begin() + std::ptrdiff_t(at), std::move(line));
 }
@@ -203,7 +208,8 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
 void IniDocument::EraseSection(const QString& section)
 {
     // Every occurrence: after erasing, the section must not exist any more.
-    for (auto [begin, end] = sectionRange(section); begin != npos; std::tie(begin, end) = sectionRange(section))
+    for (auto [begin, end] = sectionRange(section); begin != npos;
+         std::tie(begin, end) = sectionRange(section))
         lines_.erase(lines_.begin() + std::ptrdiff_t(begin), lines_.begin() + std::ptrdiff_t(end));
 }
 

@@ -7,9 +7,7 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
-
 #include <stdexcept>
 #include <vector>
 
@@ -33,8 +31,8 @@ public:
     std::optional<QString> find(const QString& section, const QString& key) const;
 
     QStringList ReadSections() const;
-    QStringList ReadSection(const QString& section) const;        // key names
-    QStringList ReadSectionValues(const QString& section) const;  // "key=value" as written
+    QStringList ReadSection(const QString& section) const;       // key names
+    QStringList ReadSectionValues(const QString& section) const; // "key=value" as written
 
     // A name or value that would break the line structure (line break, "=" in a key, "]" in a
     // section name, empty name) raises EIniFileException and changes nothing.
@@ -47,9 +45,9 @@ private:
     struct Line
     {
         enum Kind { Section, Key, Other } kind = Other;
-        QString name;   // section or key name as written
-        QString value;  // Key only
-        QString raw;    // Other only
+        QString name;  // section or key name as written
+        QString value; // Key only
+        QString raw;   // Other only
     };
 
     // [first, last) of the first section with that name, the header included; npos if none.

@@ -43,25 +43,28 @@ void CustomIniFile::WriteFloat(const QString& section, const QString& key, doubl
     WriteString(section, key, FloatToStr(value, settings));
 }
 
-TDateTime CustomIniFile::ReadDate(const QString& section, const QString& key, TDateTime defaultValue,
-                                  const TFormatSettings& settings) const
+TDateTime CustomIniFile::ReadDate(const QString& section, const QString& key,
+                                  TDateTime defaultValue, const TFormatSettings& settings) const
 {
     TDateTime value = 0;
-    return TryStrToDate(ReadString(section, key, QString()), value, settings) ? value : defaultValue;
+    return TryStrToDate(ReadString(section, key, QString()), value, settings) ? value
+                                                                              : defaultValue;
 }
 
-TDateTime CustomIniFile::ReadTime(const QString& section, const QString& key, TDateTime defaultValue,
-                                  const TFormatSettings& settings) const
+TDateTime CustomIniFile::ReadTime(const QString& section, const QString& key,
+                                  TDateTime defaultValue, const TFormatSettings& settings) const
 {
     TDateTime value = 0;
-    return TryStrToTime(ReadString(section, key, QString()), value, settings) ? value : defaultValue;
+    return TryStrToTime(ReadString(section, key, QString()), value, settings) ? value
+                                                                              : defaultValue;
 }
 
-TDateTime CustomIniFile::ReadDateTime(const QString& section, const QString& key, TDateTime defaultValue,
-                                      const TFormatSettings& settings) const
+TDateTime CustomIniFile::ReadDateTime(const QString& section, const QString& key,
+                                      TDateTime defaultValue, const TFormatSettings& settings) const
 {
     TDateTime value = 0;
-    return TryStrToDateTime(ReadString(section, key, QString()), value, settings) ? value : defaultValue;
+    return TryStrToDateTime(ReadString(section, key, QString()), value, settings) ? value
+                                                                                  : defaultValue;
 }
 
 void CustomIniFile::WriteDate(const QString& section, const QString& key, TDateTime value,
@@ -82,7 +85,8 @@ void CustomIniFile::WriteDateTime(const QString& section, const QString& key, TD
     WriteString(section, key, DateTimeToStr(value, settings));
 }
 
-QString MemIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+QString MemIniFile::ReadString(const QString& section, const QString& key,
+                               const QString& defaultValue) const
 {
     return doc_.find(section, key).value_or(defaultValue);
 }
@@ -137,23 +141,26 @@ template <typename Change> void IniFile::change(Change&& apply)
 {
     reload();
     if (unreadable_)
-        throw EIniFileException("Cannot read the INI file \"" + fileName_.toStdString() + "\"; it is left unchanged");
+        throw EIniFileException("Cannot read the INI file \"" + fileName_.toStdString() +
+                                "\"; it is left unchanged");
     IniDocument changed = doc_;
     apply(changed);
     if (changed.toText() == doc_.toText())
         return;
 
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(changed.toText().toUtf8()) < 0 || !file.commit())
-        throw EIniFileException("Cannot write the INI file \"" + fileName_.toStdString()
-                                + "\": " + file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(changed.toText().toUtf8()) < 0 ||
+        !file.commit())
+        throw EIniFileException("Cannot write the INI file \"" + fileName_.toStdString() +
+                                "\": " + file.errorString().toStdString());
     doc_ = std::move(changed);
     const QFileInfo info(fileName_);
     loadedModified_ = info.lastModified();
     loadedSize_ = info.size();
 }
 
-QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+QString IniFile::ReadString(const QString& section, const QString& key,
+                            const QString& defaultValue) const
 {
     return current().find(section, key).value_or(defaultValue);
 }

@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 
 class CustomIniFile
@@ -23,7 +22,8 @@ class CustomIniFile
 public:
     virtual ~CustomIniFile() = default;
 
-    virtual QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const = 0;
+    virtual QString ReadString(const QString& section, const QString& key,
+                               const QString& defaultValue) const = 0;
     virtual void WriteString(const QString& section, const QString& key, const QString& value) = 0;
     virtual QStringList ReadSections() const = 0;
     virtual QStringList ReadSection(const QString& section) const = 0;
@@ -64,15 +64,31 @@ public:
     void setText(const QString& text) { doc_ = IniDocument::fromText(text); }
     QString text() const { return doc_.toText(); }
 
-    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const override;
+    QString ReadString(const QString& section, const QString& key,
+                       const QString& defaultValue) const override;
     void WriteString(const QString& section, const QString& key, const QString& value) override;
     QStringList ReadSections() const override { return doc_.ReadSections(); }
-    QStringList ReadSection(const QString& section) const override { return doc_.ReadSection(section); }
-    QStringList ReadSectionValues(const QString& section) const override { return doc_.ReadSectionValues(section); }
+    QStringList ReadSection(const QString& section) const override
+    {
+        return doc_.ReadSection(section);
+    }
+    QStringList ReadSectionValues(const QString& section) const override
+    {
+        return doc_.ReadSectionValues(section);
+    }
     void EraseSection(const QString& section) override { doc_.EraseSection(section); }
-    void DeleteKey(const QString& section, const QString& key) override { doc_.DeleteKey(section, key); }
-    bool SectionExists(const QString& section) const override { return doc_.SectionExists(section); }
-    bool ValueExists(const QString& section, const QString& key) const override { return doc_.ValueExists(section, key); }
+    void DeleteKey(const QString& section, const QString& key) override
+    {
+        doc_.DeleteKey(section, key);
+    }
+    bool SectionExists(const QString& section) const override
+    {
+        return doc_.SectionExists(section);
+    }
+    bool ValueExists(const QString& section, const QString& key) const override
+    {
+        return doc_.ValueExists(section, key);
+    }
 
 private:
     IniDocument doc_;
@@ -91,15 +107,28 @@ public:
 
     const QString& FileName() const { return fileName_; }
 
-    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const override;
+    QString ReadString(const QString& section, const QString& key,
+                       const QString& defaultValue) const override;
     void WriteString(const QString& section, const QString& key, const QString& value) override;
     QStringList ReadSections() const override { return current().ReadSections(); }
-    QStringList ReadSection(const QString& section) const override { return current().ReadSection(section); }
-    QStringList ReadSectionValues(const QString& section) const override { return current().ReadSectionValues(section); }
+    QStringList ReadSection(const QString& section) const override
+    {
+        return current().ReadSection(section);
+    }
+    QStringList ReadSectionValues(const QString& section) const override
+    {
+        return current().ReadSectionValues(section);
+    }
     void EraseSection(const QString& section) override;
     void DeleteKey(const QString& section, const QString& key) override;
-    bool SectionExists(const QString& section) const override { return current().SectionExists(section); }
-    bool ValueExists(const QString& section, const QString& key) const override { return current().ValueExists(section, key); }
+    bool SectionExists(const QString& section) const override
+    {
+        return current().SectionExists(section);
+    }
+    bool ValueExists(const QString& section, const QString& key) const override
+    {
+        return current().ValueExists(section, key);
+    }
 
 private:
     const IniDocument& current() const;

@@ -51,7 +51,7 @@ QString convertPattern(const QString& pattern, QChar separator, QChar placeholde
             out += QLatin1String("ampm");
             break;
         case 't':
-            break;  // time zone: not part of these texts
+            break; // time zone: not part of these texts
         default:
             if (c == separator)
                 out += QString(count, placeholder);
@@ -64,13 +64,15 @@ QString convertPattern(const QString& pattern, QChar separator, QChar placeholde
     return out.trimmed();
 }
 
-}
+} // namespace
 
 TFormatSettings FormatSettingsFromLocale(const QLocale& locale)
 {
     TFormatSettings s;
-    s.DecimalSeparator = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
-    s.ThousandSeparator = locale.groupSeparator().isEmpty() ? QChar() : locale.groupSeparator().at(0);
+    s.DecimalSeparator =
+        locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
+    s.ThousandSeparator =
+        locale.groupSeparator().isEmpty() ? QChar() : locale.groupSeparator().at(0);
 
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     const QString longDate = locale.dateFormat(QLocale::LongFormat);

@@ -25,7 +25,8 @@ int digitValue(QChar c, int base)
     return d < base ? d : -1;
 }
 
-bool parseInteger(const QString& text, std::int64_t minValue, std::int64_t maxValue, std::int64_t& value)
+bool parseInteger(const QString& text, std::int64_t minValue, std::int64_t maxValue,
+                  std::int64_t& value)
 {
     qsizetype i = 0;
     while (i < text.size() && isBlank(text.at(i)))
@@ -39,15 +40,16 @@ bool parseInteger(const QString& text, std::int64_t minValue, std::int64_t maxVa
     if (i < text.size() && text.at(i) == QLatin1Char('$')) {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text.at(i) == QLatin1Char('0')
-               && (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
+    } else if (i + 1 < text.size() && text.at(i) == QLatin1Char('0') &&
+               (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
         base = 16;
         i += 2;
     }
     if (i >= text.size())
         return false;
     // Accumulate the magnitude as unsigned so that the most negative value fits.
-    const std::uint64_t limit = negative ? std::uint64_t(-(minValue + 1)) + 1 : std::uint64_t(maxValue);
+    const std::uint64_t limit =
+        negative ? std::uint64_t(-(minValue + 1)) + 1 : std::uint64_t(maxValue);
     std::uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const int d = digitValue(text.at(i), base);
@@ -66,7 +68,7 @@ bool parseInteger(const QString& text, std::int64_t minValue, std::int64_t maxVa
     throw EConvertError("\"" + text.toStdString() + "\" is an invalid " + what);
 }
 
-}
+} // namespace
 
 bool TryStrToInt64(const QString& text, std::int64_t& value)
 {
@@ -123,7 +125,7 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
         ++i;
     }
     int mantissaDigits = 0;
-    int integerDigits = 0;  // significant digits before the point
+    int integerDigits = 0; // significant digits before the point
     bool seenPoint = false;
     for (; i < end; ++i) {
         const QChar c = text.at(i);

@@ -8,7 +8,6 @@
 #include "core/text/format_settings.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <stdexcept>
 

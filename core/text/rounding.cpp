@@ -14,7 +14,7 @@ bool fitsInt64(double whole)
 double roundHalfEven(double value)
 {
     const double below = std::floor(value);
-    const double fraction = value - below;  // exact
+    const double fraction = value - below; // exact
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
         return below + 1.0;
     return below;
@@ -23,12 +23,12 @@ double roundHalfEven(double value)
 std::int64_t checked(double whole, double value, const char* operation)
 {
     if (!fitsInt64(whole))
-        throw EInvalidOp(std::string("Invalid floating point operation: ") + operation + "("
-                         + std::to_string(value) + ") has no integer value");
+        throw EInvalidOp(std::string("Invalid floating point operation: ") + operation + "(" +
+                         std::to_string(value) + ") has no integer value");
     return static_cast<std::int64_t>(whole);
 }
 
-}
+} // namespace
 
 std::int64_t Round(double value)
 {

@@ -5,7 +5,6 @@
 #include "tests/support/peer/frame_peer.h"
 
 #include <QString>
-
 #include <cstdint>
 
 // The byte order a device type uses: little-endian for type 4, else big-endian.
@@ -14,7 +13,8 @@ inline std::uint8_t ByteOrderOf(std::uint8_t deviceType)
     return deviceType == 4 ? 1 : 0;
 }
 
-inline void PutNumber(PeerBytes& bytes, std::size_t position, std::uint64_t value, int width, std::uint8_t byteOrder)
+inline void PutNumber(PeerBytes& bytes, std::size_t position, std::uint64_t value, int width,
+                      std::uint8_t byteOrder)
 {
     for (int i = 0; i < width; ++i) {
         const auto byte = static_cast<std::uint8_t>(value >> (8 * i));
@@ -23,15 +23,16 @@ inline void PutNumber(PeerBytes& bytes, std::size_t position, std::uint64_t valu
 }
 
 // The acknowledged identification answer.
-inline PeerBytes ModuleIdAnswer(std::uint8_t deviceType, std::uint8_t cycleCountLimit = 4, std::uint8_t language = 0)
+inline PeerBytes ModuleIdAnswer(std::uint8_t deviceType, std::uint8_t cycleCountLimit = 4,
+                                std::uint8_t language = 0)
 {
     PeerBytes bytes(32, 0);
     const std::uint8_t order = ByteOrderOf(deviceType);
     bytes[0] = 10;
     bytes[1] = deviceType;
-    bytes[2] = 7;                          // software version
-    PutNumber(bytes, 3, 1234, 2, order);   // serial number
-    bytes[15] = 8;                         // component count
+    bytes[2] = 7;                        // software version
+    PutNumber(bytes, 3, 1234, 2, order); // serial number
+    bytes[15] = 8;                       // component count
     bytes[25] = cycleCountLimit;
     bytes[27] = language;
     bytes[29] = order;
@@ -43,7 +44,7 @@ struct ComponentBlock
     std::uint8_t type = 6;
     QString name = QStringLiteral("Spec");
     std::uint32_t blockSize = 0;
-    bool extended = false;  // device types 1 to 3: availability bit 7
+    bool extended = false; // device types 1 to 3: availability bit 7
 };
 
 // The acknowledged component information answer in the layout of the device type.
@@ -57,7 +58,8 @@ inline PeerBytes ComponentInfoAnswer(std::uint8_t deviceType, const ComponentBlo
         PutNumber(bytes, 3, c.type, 2, order);
         PutNumber(bytes, 14, c.blockSize, 2, order);
         for (int i = 0; i < c.name.size() && i < 8; ++i)
-            bytes[static_cast<std::size_t>(20 + i)] = static_cast<std::uint8_t>(c.name[i].unicode());
+            bytes[static_cast<std::size_t>(20 + i)] =
+                static_cast<std::uint8_t>(c.name[i].unicode());
     } else {
         bytes[1] = 3;
         bytes[2] = c.type;

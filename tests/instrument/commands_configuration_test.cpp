@@ -3,7 +3,6 @@
 
 #include "commands_blocks.h"
 #include "exchange_fixture.h"
-
 #include "instrument/instrument_commands.h"
 
 #include <algorithm>
@@ -22,7 +21,8 @@ protected:
         return err;
     }
 
-    std::uint8_t write(std::uint8_t deviceType, const TComponentInformation& info, std::uint32_t byteOrder)
+    std::uint8_t write(std::uint8_t deviceType, const TComponentInformation& info,
+                       std::uint32_t byteOrder)
     {
         TTOVR_ModuleID id;
         id.DeviceType = deviceType;
@@ -35,7 +35,8 @@ protected:
     std::vector<PeerBytes> requestsFrom(std::size_t first) const
     {
         std::vector<PeerBytes> payloads = peer.requestPayloads();
-        return std::vector<PeerBytes>(payloads.begin() + static_cast<std::ptrdiff_t>(first), payloads.end());
+        return std::vector<PeerBytes>(payloads.begin() + static_cast<std::ptrdiff_t>(first),
+                                      payloads.end());
     }
 };
 
@@ -95,7 +96,8 @@ TEST_F(ConfigurationTest, DeviceType4NeverWritesPastTheBlockOrTheRecord)
         SCOPED_TRACE(c.name);
         const std::size_t before = peer.requestCount();
         peer.queue(PeerReply::control(ModuleIdAnswer(4)));
-        peer.queue(PeerReply::control(ComponentInfoAnswer(4, {6, QStringLiteral("Spec"), c.blockSize})));
+        peer.queue(
+            PeerReply::control(ComponentInfoAnswer(4, {6, QStringLiteral("Spec"), c.blockSize})));
         peer.queueControl({10});
         // Never an end marker: 128-byte chunks for as long as they are asked for.
         peer.setHandler([](const PeerFrame&) { return PeerReply::data(CountingBytes(128, 9)); });
@@ -105,7 +107,8 @@ TEST_F(ConfigurationTest, DeviceType4NeverWritesPastTheBlockOrTheRecord)
         peer.setHandler(nullptr);
         const std::size_t chunks = peer.requestCount() - before - 3;
         EXPECT_EQ(chunks, c.kept / 128 + 1);
-        EXPECT_EQ(info.ComponentConfiguration[c.kept - 1], CountingBytes(128, 9)[(c.kept - 1) % 128]);
+        EXPECT_EQ(info.ComponentConfiguration[c.kept - 1],
+                  CountingBytes(128, 9)[(c.kept - 1) % 128]);
         if (c.kept < 4096) {
             EXPECT_TRUE(AllZeroFrom(info.ComponentConfiguration, c.kept));
         }
@@ -151,7 +154,8 @@ TEST_F(ConfigurationTest, OlderDevicesReadBlockAndExtendedBlock)
         SCOPED_TRACE(c.name);
         const std::size_t before = peer.requestCount();
         peer.queue(PeerReply::control(ModuleIdAnswer(2)));
-        peer.queue(PeerReply::control(ComponentInfoAnswer(2, {2, QStringLiteral("Temp"), c.blockSize, c.extended})));
+        peer.queue(PeerReply::control(
+            ComponentInfoAnswer(2, {2, QStringLiteral("Temp"), c.blockSize, c.extended})));
         peer.queue(PeerReply::control(Acknowledged(block)));
         if (c.extended)
             peer.queue(PeerReply::control(Acknowledged(extended)));
@@ -162,7 +166,8 @@ TEST_F(ConfigurationTest, OlderDevicesReadBlockAndExtendedBlock)
         if (c.extended)
             expected.push_back({29, kSlot});
         EXPECT_EQ(requestsFrom(before), expected);
-        EXPECT_EQ(BlockStart(info.ComponentConfiguration, c.kept), PeerBytes(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(c.kept)));
+        EXPECT_EQ(BlockStart(info.ComponentConfiguration, c.kept),
+                  PeerBytes(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(c.kept)));
         EXPECT_TRUE(AllZeroFrom(info.ComponentConfiguration, c.kept));
         if (c.extended) {
             EXPECT_EQ(BlockStart(info.ExtComponentConfiguration, 127), extended);
@@ -254,7 +259,8 @@ TEST_F(ConfigurationTest, OlderDevicesWriteBlockAndExtendedBlock)
 {
     peer.queueControl({10});
     EXPECT_EQ(write(1, BlockToWrite(10, false), 0), 0);
-    EXPECT_EQ(peer.requestPayloads(), (std::vector<PeerBytes>{WithHeader(5, CountingBytes(10, 1))}));
+    EXPECT_EQ(peer.requestPayloads(),
+              (std::vector<PeerBytes>{WithHeader(5, CountingBytes(10, 1))}));
 
     peer.queueControl({10});
     peer.queueControl({10});
@@ -299,9 +305,11 @@ TEST_F(ConfigurationTest, DeviceType4WritesChunksAsDataFrames)
         const PeerBytes size = byteOrder == 1 ? PeerBytes{0x2C, 0x01} : PeerBytes{0x01, 0x2C};
         const PeerBytes block = CountingBytes(300, 1);
         EXPECT_EQ(requestsFrom(before),
-                  (std::vector<PeerBytes>{WithHeader(34, size), PeerBytes(block.begin(), block.begin() + 128),
+                  (std::vector<PeerBytes>{WithHeader(34, size),
+                                          PeerBytes(block.begin(), block.begin() + 128),
                                           PeerBytes(block.begin() + 128, block.begin() + 256),
-                                          PeerBytes(block.begin() + 256, block.end()), {35}}));
+                                          PeerBytes(block.begin() + 256, block.end()),
+                                          {35}}));
         const std::vector<PeerFrame> frames = peer.requests();
         EXPECT_TRUE(frames[before].control);
         EXPECT_FALSE(frames[before + 1].control);
@@ -324,10 +332,18 @@ TEST_F(ConfigurationTest, DeviceType4WriteAnswers)
         {"announcement refused, other reason", {PeerReply::control({11, 4})}, 23, 1},
         {"announcement answered otherwise", {PeerReply::control({24})}, 5, 1},
         {"chunk refused, end still sent",
-         {PeerReply::control({10}), PeerReply::control({11, 1}), PeerReply::control({28})}, 37, 3},
-        {"transfer incomplete", {PeerReply::control({10}), PeerReply::control({10}), PeerReply::control({10}),
-                                 PeerReply::control({28})}, 37, 4},
-        {"chunk lost", {PeerReply::control({10}), PeerReply::control({10}), PeerReply::control({232})}, 3, 3},
+         {PeerReply::control({10}), PeerReply::control({11, 1}), PeerReply::control({28})},
+         37,
+         3},
+        {"transfer incomplete",
+         {PeerReply::control({10}), PeerReply::control({10}), PeerReply::control({10}),
+          PeerReply::control({28})},
+         37,
+         4},
+        {"chunk lost",
+         {PeerReply::control({10}), PeerReply::control({10}), PeerReply::control({232})},
+         3,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,4 +355,4 @@ TEST_F(ConfigurationTest, DeviceType4WriteAnswers)
     }
 }
 
-}
+} // namespace

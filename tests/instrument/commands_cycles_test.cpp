@@ -3,15 +3,14 @@
 
 #include "commands_blocks.h"
 #include "exchange_fixture.h"
-
 #include "instrument/instrument_commands.h"
 
 namespace {
 
 constexpr std::uint8_t kDeviceTypes[] = {2, 4};
 
-PeerBytes CycleAnswer(std::uint8_t deviceType, std::uint8_t valid, const char* name, std::uint32_t interval,
-                      std::uint8_t steps, std::uint32_t repetitions)
+PeerBytes CycleAnswer(std::uint8_t deviceType, std::uint8_t valid, const char* name,
+                      std::uint32_t interval, std::uint8_t steps, std::uint32_t repetitions)
 {
     PeerBytes bytes(28, 0);
     bytes[0] = 10;
@@ -52,7 +51,8 @@ TEST_F(CyclesTest, EntriesAreIndexedByCycleAndCountedWhenAcknowledged)
         list.List[1].Name = QStringLiteral("untouched");
         EXPECT_EQ(readList(list), 0);
         const std::vector<PeerBytes> payloads = peer.requestPayloads();
-        EXPECT_EQ(std::vector<PeerBytes>(payloads.begin() + static_cast<std::ptrdiff_t>(before), payloads.end()),
+        EXPECT_EQ(std::vector<PeerBytes>(payloads.begin() + static_cast<std::ptrdiff_t>(before),
+                                         payloads.end()),
                   (std::vector<PeerBytes>{{12, 4, 0, 34},
                                           {6, 0},
                                           {12, 255, 255, 255},
@@ -97,7 +97,7 @@ TEST_F(CyclesTest, OnlyAFailedIdentificationEndsTheScan)
     peer.queue(PeerReply::raw(damaged));
     peer.queueControl({10});
     peer.queue(PeerReply::control(CycleAnswer(2, 1, "B", 1, 1, 1)));
-    peer.queue(PeerReply::silence());                 // identification after cycle 1 lost
+    peer.queue(PeerReply::silence()); // identification after cycle 1 lost
     TTOVR_CycleInformationList list;
     EXPECT_EQ(readList(list), 3);
     EXPECT_EQ(peer.requestCount(), 5u);
@@ -112,4 +112,4 @@ TEST_F(CyclesTest, OnlyAFailedIdentificationEndsTheScan)
     EXPECT_EQ(list.NumberOfItems, 9);
 }
 
-}
+} // namespace

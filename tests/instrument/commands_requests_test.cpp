@@ -2,7 +2,6 @@
 
 #include "commands_blocks.h"
 #include "exchange_fixture.h"
-
 #include "instrument/instrument_commands.h"
 #include "instrument/user_id.h"
 
@@ -16,7 +15,7 @@ struct RequestCase
 {
     const char* name;
     Command command;
-    PeerBytes request;   // the payload sent
+    PeerBytes request; // the payload sent
     bool control = true;
 };
 
@@ -38,8 +37,7 @@ PeerBytes LoginRequest(const char* name, std::uint16_t pin)
     return bytes;
 }
 
-template <typename F>
-Command WithErr(F f)
+template <typename F> Command WithErr(F f)
 {
     return [f](TCommandExchange& exchange) {
         std::uint8_t err = 99;
@@ -52,12 +50,20 @@ using CommandsRequestTest = ExchangeFixture;
 
 TEST_F(CommandsRequestTest, RequestBytes)
 {
-    const QString longName = QStringLiteral("abcdefghijklmnopqrstuvwxyz");  // 26 characters
+    const QString longName = QStringLiteral("abcdefghijklmnopqrstuvwxyz"); // 26 characters
     const std::vector<RequestCase> cases = {
         {"ReadModuleID with version",
-         WithErr([](auto& e, auto& err) { TTOVR_ModuleID id; ReadModuleID(e, 1, id, err); }), {12, 4, 0, 34}},
+         WithErr([](auto& e, auto& err) {
+             TTOVR_ModuleID id;
+             ReadModuleID(e, 1, id, err);
+         }),
+         {12, 4, 0, 34}},
         {"ReadModuleID without version",
-         WithErr([](auto& e, auto& err) { TTOVR_ModuleID id; ReadModuleID(e, 0, id, err); }), {12, 255, 255, 255}},
+         WithErr([](auto& e, auto& err) {
+             TTOVR_ModuleID id;
+             ReadModuleID(e, 0, id, err);
+         }),
+         {12, 255, 255, 255}},
         {"StartCycle", WithErr([](auto& e, auto& err) { StartCycle(e, 3, err); }), {21, 3}},
         {"StopMeasurement", WithErr([](auto& e, auto& err) { StopMeasurement(e, err); }), {22}},
         {"ClearDataMemory", WithErr([](auto& e, auto& err) { ClearDataMemory(e, err); }), {13}},
@@ -69,23 +75,32 @@ TEST_F(CommandsRequestTest, RequestBytes)
          WithErr([](auto& e, auto& err) { SetRealTimeClock(e, 0, 58, 59, 23, 31, 12, 2024, err); }),
          {0x10, 0x3A, 0x3B, 0x17, 0x1F, 0x0C, 0x07, 0xE8}},
         {"RequestResultValue",
-         WithErr([](auto& e, auto& err) { RequestResultValue(e, 5, 2, 3, err); }), {26, 5, 2, 3}},
-        {"RequestSensorResult", WithErr([](auto& e, auto& err) { RequestSensorResult(e, 5, 2, err); }), {26, 5, 2, 0}},
+         WithErr([](auto& e, auto& err) { RequestResultValue(e, 5, 2, 3, err); }),
+         {26, 5, 2, 3}},
+        {"RequestSensorResult",
+         WithErr([](auto& e, auto& err) { RequestSensorResult(e, 5, 2, err); }),
+         {26, 5, 2, 0}},
         {"RequestComponentResult",
-         WithErr([](auto& e, auto& err) { RequestComponentResult(e, 5, err); }), {26, 5, 0, 0}},
-        {"UserLogin", WithErr([](auto& e, auto& err) { UserLogin(e, QStringLiteral("anna"), 1234, err); }),
+         WithErr([](auto& e, auto& err) { RequestComponentResult(e, 5, err); }),
+         {26, 5, 0, 0}},
+        {"UserLogin",
+         WithErr([](auto& e, auto& err) { UserLogin(e, QStringLiteral("anna"), 1234, err); }),
          LoginRequest("anna", 1234)},
         {"UserLogin keeps 25 of 26 characters",
          WithErr([&](auto& e, auto& err) { UserLogin(e, longName, 9999, err); }),
          LoginRequest("abcdefghijklmnopqrstuvwxy", 9999)},
         {"UserLogout", WithErr([](auto& e, auto& err) { UserLogout(e, err); }), {55}},
         {"DeleteUser", WithErr([](auto& e, auto& err) { DeleteUser(e, 4, err); }), {57, 4}},
-        {"DeleteUser switching PIN protection off", WithErr([](auto& e, auto& err) { DeleteUser(e, 255, err); }),
+        {"DeleteUser switching PIN protection off",
+         WithErr([](auto& e, auto& err) { DeleteUser(e, 255, err); }),
          {57, 255}},
         {"ReadUser", WithErr([](auto& e, auto& err) { ReadUser(e, 6, err); }), {58, 6}},
-        {"CreateUser", WithErr([](auto& e, auto& err) { CreateUser(e, 2, QStringLiteral("bo"), 4321, 3, -1, err); }),
+        {"CreateUser", WithErr([](auto& e, auto& err) {
+             CreateUser(e, 2, QStringLiteral("bo"), 4321, 3, -1, err);
+         }),
          Padded({56, 2, 'b', 'o'}, 28, {0xE1, 0x10, 3, 0, 0xFF, 0xFF})},
-        {"StopAfterNextValue", [](TCommandExchange& e) { return StopAfterNextValue(e); },
+        {"StopAfterNextValue",
+         [](TCommandExchange& e) { return StopAfterNextValue(e); },
          {28, 0, 0, 0, 1, 1, 7, 218, 0, 0, 0, 1, 1, 7, 218}},
     };
     for (const RequestCase& c : cases) {
@@ -131,8 +146,10 @@ void RunMapping(TestFramePeer& peer, TCommandExchange& exchange, const Command& 
 
 TEST_F(CommandsRequestTest, StandardRefusalMapping)
 {
-    RunMapping(peer, exchange, WithErr([](auto& e, auto& err) { ClearDataMemory(e, err); }), StandardRefusalCases());
-    RunMapping(peer, exchange, WithErr([](auto& e, auto& err) { ResetMemoryCard(e, err); }), StandardRefusalCases());
+    RunMapping(peer, exchange, WithErr([](auto& e, auto& err) { ClearDataMemory(e, err); }),
+               StandardRefusalCases());
+    RunMapping(peer, exchange, WithErr([](auto& e, auto& err) { ResetMemoryCard(e, err); }),
+               StandardRefusalCases());
 }
 
 TEST_F(CommandsRequestTest, StartCycleMapping)
@@ -155,10 +172,13 @@ TEST_F(CommandsRequestTest, ExchangeResultOnlyCommandsIgnoreTheAnswer)
 {
     const std::vector<std::pair<const char*, Command>> commands = {
         {"StopMeasurement", WithErr([](auto& e, auto& err) { StopMeasurement(e, err); })},
-        {"SetRealTimeClock", WithErr([](auto& e, auto& err) { SetRealTimeClock(e, 1, 0, 0, 0, 1, 1, 2025, err); })},
+        {"SetRealTimeClock",
+         WithErr([](auto& e, auto& err) { SetRealTimeClock(e, 1, 0, 0, 0, 1, 1, 2025, err); })},
         {"UserLogout", WithErr([](auto& e, auto& err) { UserLogout(e, err); })},
         {"DeleteUser", WithErr([](auto& e, auto& err) { DeleteUser(e, 1, err); })},
-        {"CreateUser", WithErr([](auto& e, auto& err) { CreateUser(e, 1, QStringLiteral("x"), 1000, 1, 0, err); })},
+        {"CreateUser", WithErr([](auto& e, auto& err) {
+             CreateUser(e, 1, QStringLiteral("x"), 1000, 1, 0, err);
+         })},
     };
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
@@ -171,15 +191,17 @@ TEST_F(CommandsRequestTest, ExchangeResultOnlyCommandsIgnoreTheAnswer)
 
 TEST_F(CommandsRequestTest, UserLoginMapping)
 {
-    RunMapping(peer, exchange, WithErr([](auto& e, auto& err) { UserLogin(e, QStringLiteral("anna"), 1234, err); }),
-               {
-                   {"accepted", PeerReply::control({10}), 0},
-                   {"refused", PeerReply::control({30, 0}), 42},
-                   {"refused, damaged frame", PeerReply::raw({0x42, 0x81, 0x7E, 30, 0, 0, 0, 0x45}), 42},
-                   {"30 in a data answer", PeerReply::data({30}), 0},
-                   {"other answers are the exchange result", PeerReply::control({11, 1}), 0},
-                   {"link timeout", PeerReply::control({240}), 80},
-               });
+    RunMapping(
+        peer, exchange,
+        WithErr([](auto& e, auto& err) { UserLogin(e, QStringLiteral("anna"), 1234, err); }),
+        {
+            {"accepted", PeerReply::control({10}), 0},
+            {"refused", PeerReply::control({30, 0}), 42},
+            {"refused, damaged frame", PeerReply::raw({0x42, 0x81, 0x7E, 30, 0, 0, 0, 0x45}), 42},
+            {"30 in a data answer", PeerReply::data({30}), 0},
+            {"other answers are the exchange result", PeerReply::control({11, 1}), 0},
+            {"link timeout", PeerReply::control({240}), 80},
+        });
 }
 
 TEST_F(CommandsRequestTest, ReadModuleIdMapping)
@@ -214,7 +236,7 @@ TEST_F(CommandsRequestTest, ReadModuleInfo)
     peer.queue(PeerReply::control(ModuleIdAnswer(4)));
     PeerBytes answer(128, 0);
     answer[0] = 10;
-    answer[1] = 17;  // bus address
+    answer[1] = 17; // bus address
     const QByteArray name("Probe 7");
     std::copy(name.begin(), name.end(), answer.begin() + 6);
     peer.queue(PeerReply::control(answer));
@@ -268,4 +290,4 @@ TEST_F(CommandsRequestTest, LiveValuesAndUsersReturnTheWholeAnswer)
     EXPECT_EQ(read.PIN(), -1);
 }
 
-}
+} // namespace

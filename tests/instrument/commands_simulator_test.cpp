@@ -3,7 +3,6 @@
 // instrument that asks for a login.
 
 #include "exchange_fixture.h"
-
 #include "instrument/instrument_commands.h"
 #include "tests/support/simulator/simulator_process.h"
 
@@ -192,7 +191,7 @@ TEST(CommandsSimulator, ProtectedInstrumentAsksForALoginOnceAndThenLogsInSilentl
 {
     SimulatedInstrument instrument(QStringLiteral("login_protected.json"));
     ASSERT_TRUE(instrument.open());
-    instrument.prompt.queueLogin(QStringLiteral("admin"), 9999);  // refused: the window stays open
+    instrument.prompt.queueLogin(QStringLiteral("admin"), 9999); // refused: the window stays open
     instrument.prompt.queueLogin(QStringLiteral("admin"), 1234);
     TTOVR_ModuleID id;
     std::uint8_t err = 99;
@@ -232,4 +231,4 @@ TEST(CommandsSimulator, SilenceAndBrokenFramesEndWithTheirResults)
     EXPECT_EQ(instrument.dialogs.messages().size(), 3u);
 }
 
-}
+} // namespace

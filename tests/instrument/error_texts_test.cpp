@@ -20,23 +20,28 @@ constexpr unsigned kOk = static_cast<unsigned>(MessageButton::Ok);
 TEST(ErrorTexts, TextKindAndButtonsOfEachCode)
 {
     const std::vector<Case> cases = {
-        {0, QStringLiteral("from the caller"), QStringLiteral("from the caller"), MessageIcon::Information, kOk},
+        {0, QStringLiteral("from the caller"), QStringLiteral("from the caller"),
+         MessageIcon::Information, kOk},
         {0, QString(), QString(), MessageIcon::Information, kOk},
-        {2, QStringLiteral("ignored"), QStringLiteral("No response! Instrument connected? Cable OK?"),
-         MessageIcon::Error, kOk},
+        {2, QStringLiteral("ignored"),
+         QStringLiteral("No response! Instrument connected? Cable OK?"), MessageIcon::Error, kOk},
         {32, QString(),
-         QStringLiteral("The natural order of timestamps in sequent records seems to be disturbed. You might have "
-                        "put the clock back, forgotten to set the clock or your instrument might be defective. Use "
+         QStringLiteral("The natural order of timestamps in sequent records seems to be disturbed. "
+                        "You might have "
+                        "put the clock back, forgotten to set the clock or your instrument might "
+                        "be defective. Use "
                         "the campaigns to display the chart properly!"),
          MessageIcon::Warning, kOk},
-        {64, QStringLiteral("x.mkb"), QStringLiteral("Unable to open file! Wrong file format! x.mkb"),
-         MessageIcon::Error, kOk},
+        {64, QStringLiteral("x.mkb"),
+         QStringLiteral("Unable to open file! Wrong file format! x.mkb"), MessageIcon::Error, kOk},
         {128, QString(),
-         QStringLiteral("The timestamp of the received record points to a date or time that cannot exist. Your "
+         QStringLiteral("The timestamp of the received record points to a date or time that cannot "
+                        "exist. Your "
                         "instrument might be defective."),
          MessageIcon::Error, MessageButton::Ok | MessageButton::Ignore},
         {259, QString(),
-         QStringLiteral("The periods defined in your iCal file are all outside the period of your measuring data. "
+         QStringLiteral("The periods defined in your iCal file are all outside the period of your "
+                        "measuring data. "
                         "The file will be ignored."),
          MessageIcon::Warning, kOk},
         {266, QString(), QStringLiteral("Cancelled by user"), MessageIcon::Information, kOk},
@@ -63,4 +68,4 @@ TEST(ErrorTexts, TheUsersAnswerComesBack)
     EXPECT_EQ(ShowErrorDialog(128, QString()), MessageButton::Ignore);
 }
 
-}
+} // namespace

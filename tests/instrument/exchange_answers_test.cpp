@@ -1,8 +1,7 @@
 // Answers that the command exchange interprets itself, and that every failure is shown at once.
 
-#include "exchange_fixture.h"
-
 #include "core/model/result_codes.h"
+#include "exchange_fixture.h"
 
 namespace {
 
@@ -81,4 +80,4 @@ TEST(LoginStateClear, ForgetsTheStoredLogin)
     EXPECT_TRUE(state.IsClear());
 }
 
-}
+} // namespace

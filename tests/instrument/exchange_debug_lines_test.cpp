@@ -60,8 +60,10 @@ TEST_F(DebugLinesTest, WrittenOnlyWhileTheAreaIsSwitchedOn)
         zeros += QStringLiteral(" 00");
     EXPECT_EQ(lines[1], QStringLiteral("Writing to Device = 42 80 7F 11 11 00 45") + zeros);
     EXPECT_EQ(lines[2], QStringLiteral("Received from Device = 0A AB B5 00 45"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Command executed in \\d+\\.\\d{3} ms$")).match(lines[3]).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Command executed in \\d+\\.\\d{3} ms$"))
+                    .match(lines[3])
+                    .hasMatch())
         << lines[3].toStdString();
 }
 
-}
+} // namespace

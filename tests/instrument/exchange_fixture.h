@@ -7,11 +7,9 @@
 #include "instrument/login_registry.h"
 #include "tests/support/peer/frame_peer.h"
 
-#include <gtest/gtest.h>
-
 #include <QStringList>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 inline TFrameTimeouts ShortTimeouts()
@@ -36,7 +34,10 @@ public:
         std::uint16_t pin = kNoPin;
     };
 
-    void queueLogin(const QString& userName, std::uint16_t pin) { steps_.push_back({false, userName, pin}); }
+    void queueLogin(const QString& userName, std::uint16_t pin)
+    {
+        steps_.push_back({false, userName, pin});
+    }
     void queueCancel() { steps_.push_back({true, {}, kNoPin}); }
 
     bool askLogin(const QString& devId, TLoginState& state, TCommandExchange& exchange) override

@@ -1,9 +1,8 @@
 // Login on demand: the instrument answers "login required" (control 29) and the exchange logs in
 // (silently with the last good login, else through the login window) and sends the request again.
 
-#include "exchange_fixture.h"
-
 #include "core/model/result_codes.h"
+#include "exchange_fixture.h"
 
 namespace {
 
@@ -204,4 +203,4 @@ TEST_F(LoginTest, ADataRequestIsSentAgainAsData)
     EXPECT_EQ(requests[2].payload, (PeerBytes{1, 2, 3}));
 }
 
-}
+} // namespace

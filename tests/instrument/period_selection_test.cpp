@@ -9,12 +9,9 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 #include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -50,7 +47,8 @@ TEST_P(TakePeriod, TurnsTheChoiceIntoModeAndTimes)
     TRealTime start = kUntouched;
     TRealTime stop = kUntouched;
 
-    EXPECT_EQ(TakeTimePeriod(row.allData, row.fromDate, row.fromTime, row.toDate, row.toTime, mode, start, stop),
+    EXPECT_EQ(TakeTimePeriod(row.allData, row.fromDate, row.fromTime, row.toDate, row.toTime, mode,
+                             start, stop),
               row.expected);
 
     EXPECT_EQ(mode, row.mode);
@@ -61,19 +59,35 @@ TEST_P(TakePeriod, TurnsTheChoiceIntoModeAndTimes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TakePeriod,
     ::testing::Values(
-        PeriodCase{"Period", false, QDate(2024, 3, 1), QTime(0, 0, 0), QDate(2024, 3, 2), QTime(0, 0, 0), true, 1,
-                   {0, 0, 0, 1, 3, 2024}, {0, 0, 0, 2, 3, 2024}},
-        PeriodCase{"TimeOfDayCounts", false, QDate(2024, 3, 1), QTime(23, 59, 58), QDate(2024, 3, 1),
-                   QTime(23, 59, 59), true, 1, {58, 59, 23, 1, 3, 2024}, {59, 59, 23, 1, 3, 2024}},
-        PeriodCase{"EqualEnds", false, QDate(2024, 3, 1), QTime(12, 0, 0), QDate(2024, 3, 1), QTime(12, 0, 0), false,
-                   1, kUntouched, kUntouched},
-        PeriodCase{"MillisecondsDoNotMakeAPeriod", false, QDate(2024, 3, 1), QTime(12, 0, 0, 100), QDate(2024, 3, 1),
-                   QTime(12, 0, 0, 900), false, 1, kUntouched, kUntouched},
-        PeriodCase{"EndBeforeStart", false, QDate(2024, 3, 2), QTime(0, 0, 0), QDate(2024, 3, 1), QTime(23, 0, 0),
-                   false, 1, kUntouched, kUntouched},
+        PeriodCase{"Period",
+                   false,
+                   QDate(2024, 3, 1),
+                   QTime(0, 0, 0),
+                   QDate(2024, 3, 2),
+                   QTime(0, 0, 0),
+                   true,
+                   1,
+                   {0, 0, 0, 1, 3, 2024},
+                   {0, 0, 0, 2, 3, 2024}},
+        PeriodCase{"TimeOfDayCounts",
+                   false,
+                   QDate(2024, 3, 1),
+                   QTime(23, 59, 58),
+                   QDate(2024, 3, 1),
+                   QTime(23, 59, 59),
+                   true,
+                   1,
+                   {58, 59, 23, 1, 3, 2024},
+                   {59, 59, 23, 1, 3, 2024}},
+        PeriodCase{"EqualEnds", false, QDate(2024, 3, 1), QTime(12, 0, 0), QDate(2024, 3, 1),
+                   QTime(12, 0, 0), false, 1, kUntouched, kUntouched},
+        PeriodCase{"MillisecondsDoNotMakeAPeriod", false, QDate(2024, 3, 1), QTime(12, 0, 0, 100),
+                   QDate(2024, 3, 1), QTime(12, 0, 0, 900), false, 1, kUntouched, kUntouched},
+        PeriodCase{"EndBeforeStart", false, QDate(2024, 3, 2), QTime(0, 0, 0), QDate(2024, 3, 1),
+                   QTime(23, 0, 0), false, 1, kUntouched, kUntouched},
         // All data: the pickers do not matter, even when they hold no usable period.
-        PeriodCase{"AllDataIgnoresPickers", true, QDate(2024, 3, 2), QTime(0, 0, 0), QDate(2024, 3, 1),
-                   QTime(0, 0, 0), true, 0, kUntouched, kUntouched}),
+        PeriodCase{"AllDataIgnoresPickers", true, QDate(2024, 3, 2), QTime(0, 0, 0),
+                   QDate(2024, 3, 1), QTime(0, 0, 0), true, 0, kUntouched, kUntouched}),
     [](const ::testing::TestParamInfo<PeriodCase>& row) { return std::string(row.param.name); });
 
 struct FormParts
@@ -89,7 +103,10 @@ struct FormParts
     {
     }
 
-    bool complete() const { return dateFrom && timeFrom && dateTo && timeTo && allData && ok && cancel; }
+    bool complete() const
+    {
+        return dateFrom && timeFrom && dateTo && timeTo && allData && ok && cancel;
+    }
 
     QDateEdit* dateFrom;
     QTimeEdit* timeFrom;
@@ -197,4 +214,4 @@ TEST_F(PeriodForm, EqualEndsAreRefusedAfterOk)
     EXPECT_EQ(start, kUntouched);
 }
 
-}  // namespace
+} // namespace

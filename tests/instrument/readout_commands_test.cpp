@@ -5,9 +5,7 @@
 #include "instrument/readout_commands.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
-
 #include <vector>
 
 namespace {
@@ -52,9 +50,11 @@ TEST_P(PeriodRequest, WritesFifteenBytesWithTheYearInTheModuleByteOrder)
         EXPECT_EQ(payload[i], 0xEE) << "byte " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteOrders, PeriodRequest,
-                         ::testing::Values(PeriodCase{1, {28, 5, 4, 3, 1, 3, 0xE8, 0x07, 59, 58, 23, 2, 3, 0xE8, 0x07}},
-                                           PeriodCase{0, {28, 5, 4, 3, 1, 3, 0x07, 0xE8, 59, 58, 23, 2, 3, 0x07, 0xE8}}));
+INSTANTIATE_TEST_SUITE_P(
+    ByteOrders, PeriodRequest,
+    ::testing::Values(PeriodCase{1, {28, 5, 4, 3, 1, 3, 0xE8, 0x07, 59, 58, 23, 2, 3, 0xE8, 0x07}},
+                      PeriodCase{0,
+                                 {28, 5, 4, 3, 1, 3, 0x07, 0xE8, 59, 58, 23, 2, 3, 0x07, 0xE8}}));
 
 struct AnswerCase
 {
@@ -94,4 +94,4 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"RefusalOther", Answer(true, {11, 0}), 23, 23}),
     [](const ::testing::TestParamInfo<AnswerCase>& row) { return std::string(row.param.name); });
 
-}  // namespace
+} // namespace

@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
-
 #include <functional>
 
 // Records what a read-out shows; the test decides when "Stop after next value" is ticked.

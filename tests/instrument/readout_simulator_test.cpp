@@ -2,22 +2,18 @@
 // instrument sent, readable by the data-file reader, and every failure must leave a closed file
 // holding what was accepted before it.
 
-#include "readout_fixture.h"
-
 #include "core/model/records.h"
 #include "core/platform/dialog_service.h"
 #include "evaluation/data_file_reader.h"
 #include "instrument/readout_commands.h"
+#include "readout_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
-#include <ostream>
-
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -39,7 +35,8 @@ QJsonObject Fault(const QString& action, int command, QJsonObject extra = {})
     return extra;
 }
 
-QJsonObject FaultAt(const QString& action, int command, QJsonArray occurrences, QJsonObject extra = {})
+QJsonObject FaultAt(const QString& action, int command, QJsonArray occurrences,
+                    QJsonObject extra = {})
 {
     extra.insert(QStringLiteral("occurrence"), occurrences);
     return Fault(action, command, extra);
@@ -64,7 +61,8 @@ protected:
     {
         ReadOutRun run;
         run.err = 99;
-        run.returned = ReadAllData(link.exchange, progress, folder.path(), mode, from, to, run.err, kFileName);
+        run.returned =
+            ReadAllData(link.exchange, progress, folder.path(), mode, from, to, run.err, kFileName);
         run.file = FileBytes(filePath());
         return run;
     }
@@ -146,9 +144,10 @@ TEST_F(ReadOutTest, DeviceType2AsksForEveryBlockInOrder)
 
     // Slots 0, 1 and 3; slot 1 announces an extended configuration block.
     const std::vector<QByteArray> expected = {
-        Bytes({17}),     Bytes({27}),     Bytes({20}),     Bytes({19, 0}), Bytes({19, 1}), Bytes({19, 3}),
-        Bytes({18, 0}),  Bytes({18, 1}),  Bytes({31, 1}),  Bytes({18, 3}), Bytes({14}),    Bytes({15}),
-        Bytes({15}),     Bytes({15}),     Bytes({15}),     Bytes({15})};
+        Bytes({17}),    Bytes({27}),    Bytes({20}),    Bytes({19, 0}),
+        Bytes({19, 1}), Bytes({19, 3}), Bytes({18, 0}), Bytes({18, 1}),
+        Bytes({31, 1}), Bytes({18, 3}), Bytes({14}),    Bytes({15}),
+        Bytes({15}),    Bytes({15}),    Bytes({15}),    Bytes({15})};
     EXPECT_EQ(link.simulator.requests(), expected);
 }
 
@@ -160,10 +159,10 @@ TEST_F(ReadOutTest, DeviceType4ReadsConfigurationChunksUntilEndOfRecords)
 
     // Slot 0 has 300 configuration bytes: the first block and two continuations, then the end.
     const std::vector<QByteArray> expected = {
-        Bytes({17}),    Bytes({27}),    Bytes({20}),    Bytes({19, 0}), Bytes({19, 1}), Bytes({19, 2}),
-        Bytes({19, 5}), Bytes({38, 0}), Bytes({39}),    Bytes({39}),    Bytes({39}),    Bytes({38, 1}),
-        Bytes({39}),    Bytes({38, 2}), Bytes({39}),    Bytes({38, 5}), Bytes({39}),    Bytes({14}),
-        Bytes({15}),    Bytes({15}),    Bytes({15}),    Bytes({15}),    Bytes({15}),    Bytes({15})};
+        Bytes({17}),    Bytes({27}),    Bytes({20}), Bytes({19, 0}), Bytes({19, 1}), Bytes({19, 2}),
+        Bytes({19, 5}), Bytes({38, 0}), Bytes({39}), Bytes({39}),    Bytes({39}),    Bytes({38, 1}),
+        Bytes({39}),    Bytes({38, 2}), Bytes({39}), Bytes({38, 5}), Bytes({39}),    Bytes({14}),
+        Bytes({15}),    Bytes({15}),    Bytes({15}), Bytes({15}),    Bytes({15}),    Bytes({15})};
     EXPECT_EQ(link.simulator.requests(), expected);
 }
 
@@ -173,8 +172,8 @@ TEST_F(ReadOutTest, EmptyMemoryGivesNoDataWithThreeRecordsUnderTheDefaultName)
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     std::uint8_t err = 99;
-    const std::uint8_t returned =
-        ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err, QString());
+    const std::uint8_t returned = ReadAllData(link.exchange, progress, folder.path(),
+                                              kTransferAllData, {}, {}, err, QString());
 
     EXPECT_EQ(returned, 0);
     EXPECT_EQ(err, 24);
@@ -191,12 +190,13 @@ QJsonObject ScenarioWithSlots(int deviceType, std::initializer_list<int> slots)
 {
     QJsonArray components;
     for (int slot : slots) {
-        components.append(QJsonObject{{QStringLiteral("slot"), slot},
-                                      {QStringLiteral("type"), 2},
-                                      {QStringLiteral("name"), QStringLiteral("S%1").arg(slot)},
-                                      {QStringLiteral("data_record_size"), slot < kComponentSlots ? 14 : 0},
-                                      {QStringLiteral("configuration"),
-                                       QJsonObject{{QStringLiteral("size"), 40}, {QStringLiteral("fill"), slot}}}});
+        components.append(QJsonObject{
+            {QStringLiteral("slot"), slot},
+            {QStringLiteral("type"), 2},
+            {QStringLiteral("name"), QStringLiteral("S%1").arg(slot)},
+            {QStringLiteral("data_record_size"), slot < kComponentSlots ? 14 : 0},
+            {QStringLiteral("configuration"),
+             QJsonObject{{QStringLiteral("size"), 40}, {QStringLiteral("fill"), slot}}}});
     }
     QJsonArray records;
     records.append(QJsonObject{{QStringLiteral("time"), QStringLiteral("2024-05-01T10:00:00")}});
@@ -238,7 +238,8 @@ TEST_F(ReadOutTest, SlotsBeyondTheSixtyTwoOfAConfigurationAreNotRead)
     const ReadOutRun run = readOut(link);
 
     EXPECT_EQ(run.err, 0);
-    EXPECT_EQ(RequestsWithCode(link.simulator, kCmdReadOutComponentInfo), std::vector<QByteArray>{Bytes({19, 0})});
+    EXPECT_EQ(RequestsWithCode(link.simulator, kCmdReadOutComponentInfo),
+              std::vector<QByteArray>{Bytes({19, 0})});
     EXPECT_EQ(RequestsWithCode(link.simulator, kCmdReadOutChunkedConfiguration),
               std::vector<QByteArray>{Bytes({38, 0})});
     EXPECT_EQ(progress.maxima.front(), kComponentSlots);
@@ -252,8 +253,9 @@ TEST_F(ReadOutTest, SlotsBeyondTheSixtyTwoOfAConfigurationAreNotRead)
 TEST_F(ReadOutTest, TwoTimeoutsInARowAreForgivenAndTheReadOutGoesOn)
 {
     // Records 2 and 4 each need three requests; a data block in between resets the count.
-    SimulatorLink link(WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
-                                 FaultAt(QStringLiteral("silence"), kCmdReadOutNextRecord, {2, 3, 5, 6})));
+    SimulatorLink link(
+        WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
+                  FaultAt(QStringLiteral("silence"), kCmdReadOutNextRecord, {2, 3, 5, 6})));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     const ReadOutRun run = readOut(link);
@@ -268,8 +270,9 @@ TEST_F(ReadOutTest, TwoTimeoutsInARowAreForgivenAndTheReadOutGoesOn)
 
 TEST_F(ReadOutTest, ThirdTimeoutInARowEndsTheReadOutKeepingTheRecordsBefore)
 {
-    SimulatorLink link(WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
-                                 FaultAt(QStringLiteral("silence"), kCmdReadOutNextRecord, {2, 3, 4})));
+    SimulatorLink link(
+        WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
+                  FaultAt(QStringLiteral("silence"), kCmdReadOutNextRecord, {2, 3, 4})));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     const ReadOutRun run = readOut(link);
@@ -336,7 +339,8 @@ TEST_P(PeriodReadOut, SendsThePeriodInTheModuleByteOrder)
     const ReadOutRun run = readOut(link, kTransferPeriod, row.from, row.to);
 
     EXPECT_EQ(run.err, 0);
-    EXPECT_EQ(RequestsWithCode(link.simulator, kCmdReadOutPeriodRecords), std::vector<QByteArray>{row.request});
+    EXPECT_EQ(RequestsWithCode(link.simulator, kCmdReadOutPeriodRecords),
+              std::vector<QByteArray>{row.request});
     EXPECT_TRUE(RequestsWithCode(link.simulator, kCmdReadOutAllRecords).empty());
     EXPECT_EQ(run.file, link.simulator.sentDataPayloads());
     auto configuration = std::make_unique<TTOVR_Configuration>();
@@ -350,11 +354,17 @@ INSTANTIATE_TEST_SUITE_P(
     ByteOrders, PeriodReadOut,
     ::testing::Values(
         // Byte order 1: the year 2024 as E8 07, twice.
-        PeriodCase{"logger_type4.json", {0, 0, 0, 1, 3, 2024}, {0, 0, 0, 2, 3, 2024},
-                   Bytes({28, 0, 0, 0, 1, 3, 0xE8, 0x07, 0, 0, 0, 2, 3, 0xE8, 0x07}), 4},
+        PeriodCase{"logger_type4.json",
+                   {0, 0, 0, 1, 3, 2024},
+                   {0, 0, 0, 2, 3, 2024},
+                   Bytes({28, 0, 0, 0, 1, 3, 0xE8, 0x07, 0, 0, 0, 2, 3, 0xE8, 0x07}),
+                   4},
         // Byte order 0: the year 2023 high byte first.
-        PeriodCase{"probe_type2.json", {0, 30, 9, 1, 12, 2023}, {0, 30, 11, 1, 12, 2023},
-                   Bytes({28, 0, 30, 9, 1, 12, 0x07, 0xE7, 0, 30, 11, 1, 12, 0x07, 0xE7}), 2}));
+        PeriodCase{"probe_type2.json",
+                   {0, 30, 9, 1, 12, 2023},
+                   {0, 30, 11, 1, 12, 2023},
+                   Bytes({28, 0, 30, 9, 1, 12, 0x07, 0xE7, 0, 30, 11, 1, 12, 0x07, 0xE7}),
+                   2}));
 
 // --- failures through a whole read-out -------------------------------------------------------
 
@@ -390,7 +400,8 @@ protected:
         if (!link.open())
             return;
         std::uint8_t err = 0;
-        ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err, kFileName);
+        ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err,
+                    kFileName);
         cleanFile_ = FileBytes(folder.filePath(kFileName));
     }
 
@@ -403,7 +414,8 @@ TEST_P(FailingReadOut, EndsWithTheMappedResultAndKeepsWhatWasAccepted)
 {
     const FailureCase& row = GetParam();
     ASSERT_EQ(cleanFile_.size(), kLoggerRecords * kRecordSize);
-    SimulatorLink link(WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")), row.fault));
+    SimulatorLink link(WithFault(
+        SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")), row.fault));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     const ReadOutRun run = readOut(link);
@@ -421,44 +433,52 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FailingReadOut,
     ::testing::Values(
         FailureCase{"IdentificationRefused", FaultAt("refuse", 17, {1}, {{"reason", 1}}), 20, 0, 0},
-        FailureCase{"IdentificationAcknowledged", FaultAt("control", 17, {1}, {{"code", 10}}), 5, 0, 0},
-        FailureCase{"DirectoryRefusedOtherReason", FaultAt("refuse", 20, {1}, {{"reason", 4}}), 23, 0, 2},
+        FailureCase{"IdentificationAcknowledged", FaultAt("control", 17, {1}, {{"code", 10}}), 5, 0,
+                    0},
+        FailureCase{"DirectoryRefusedOtherReason", FaultAt("refuse", 20, {1}, {{"reason", 4}}), 23,
+                    0, 2},
         FailureCase{"ComponentInfoAsWrongBlock", FaultAt("data", 19, {2}, {{"hex", "33"}}), 5, 0,
                     kLoggerLeadingRecords + 1},
-        FailureCase{"ChunkedConfigurationMemoryCard", FaultAt("refuse", 38, {1}, {{"reason", 1}}), 20, 0,
-                    kLoggerLeadingRecords + kLoggerComponentRecords},
-        FailureCase{"ChunkedConfigurationInternal", FaultAt("refuse", 38, {1}, {{"reason", 2}}), 39, 0,
-                    kLoggerLeadingRecords + kLoggerComponentRecords},
-        FailureCase{"ChunkedConfigurationComponent", FaultAt("refuse", 38, {1}, {{"reason", 3}}), 38, 0,
-                    kLoggerLeadingRecords + kLoggerComponentRecords},
+        FailureCase{"ChunkedConfigurationMemoryCard", FaultAt("refuse", 38, {1}, {{"reason", 1}}),
+                    20, 0, kLoggerLeadingRecords + kLoggerComponentRecords},
+        FailureCase{"ChunkedConfigurationInternal", FaultAt("refuse", 38, {1}, {{"reason", 2}}), 39,
+                    0, kLoggerLeadingRecords + kLoggerComponentRecords},
+        FailureCase{"ChunkedConfigurationComponent", FaultAt("refuse", 38, {1}, {{"reason", 3}}),
+                    38, 0, kLoggerLeadingRecords + kLoggerComponentRecords},
         FailureCase{"ChunkedConfigurationOther", FaultAt("refuse", 38, {1}, {{"reason", 7}}), 23, 0,
                     kLoggerLeadingRecords + kLoggerComponentRecords},
         // Without its first block the configuration could not be read back from the file.
-        FailureCase{"ChunkedConfigurationAcknowledged", FaultAt("control", 38, {1}, {{"code", 10}}), 5, 0,
-                    kLoggerLeadingRecords + kLoggerComponentRecords},
+        FailureCase{"ChunkedConfigurationAcknowledged", FaultAt("control", 38, {1}, {{"code", 10}}),
+                    5, 0, kLoggerLeadingRecords + kLoggerComponentRecords},
         FailureCase{"ChunkEndedByOtherControl", FaultAt("control", 39, {1}, {{"code", 21}}), 5, 0,
                     kLoggerLeadingRecords + kLoggerComponentRecords + 1},
         FailureCase{"RecordsRefused", FaultAt("refuse", 14, {1}, {{"reason", 1}}), 20, 0,
                     kLoggerRecordsBeforeHeader},
         FailureCase{"RecordsAnsweredWithData", FaultAt("data", 14, {1}, {{"hex", "55"}}), 5, 0,
                     kLoggerRecordsBeforeHeader},
-        FailureCase{"RecordRefusedMemoryCard", FaultAt("refuse", 15, {3}, {{"reason", 1}}), 20, 1, kAfterTwoRecords},
-        FailureCase{"RecordRefusedOther", FaultAt("refuse", 15, {3}, {{"reason", 9}}), 23, 1, kAfterTwoRecords},
-        FailureCase{"RecordOtherControl", FaultAt("control", 15, {3}, {{"code", 99}}), 5, 1, kAfterTwoRecords},
-        FailureCase{"RecordWrongBlockType", FaultAt("data", 15, {3}, {{"hex", "33"}}), 5, 1, kAfterTwoRecords},
+        FailureCase{"RecordRefusedMemoryCard", FaultAt("refuse", 15, {3}, {{"reason", 1}}), 20, 1,
+                    kAfterTwoRecords},
+        FailureCase{"RecordRefusedOther", FaultAt("refuse", 15, {3}, {{"reason", 9}}), 23, 1,
+                    kAfterTwoRecords},
+        FailureCase{"RecordOtherControl", FaultAt("control", 15, {3}, {{"code", 99}}), 5, 1,
+                    kAfterTwoRecords},
+        FailureCase{"RecordWrongBlockType", FaultAt("data", 15, {3}, {{"hex", "33"}}), 5, 1,
+                    kAfterTwoRecords},
         FailureCase{"RecordBadSum", FaultAt("bad_sum", 15, {3}), 4, 1, kAfterTwoRecords},
         FailureCase{"RecordBadStart", FaultAt("bad_start", 15, {3}), 4, 1, kAfterTwoRecords},
         FailureCase{"ConnectionClosed", FaultAt("close", 15, {3}), 80, 1, kAfterTwoRecords},
-        FailureCase{"SplitAnswers", Fault("split", 15, {{"sizes", QJsonArray{2, 40}}, {"delay_ms", 20}}), 0, 1,
+        FailureCase{"SplitAnswers",
+                    Fault("split", 15, {{"sizes", QJsonArray{2, 40}}, {"delay_ms", 20}}), 0, 1,
                     kLoggerRecords},
-        FailureCase{"DelayedAnswers", Fault("delay", 15, {{"delay_ms", 50}}), 0, 1, kLoggerRecords}),
+        FailureCase{"DelayedAnswers", Fault("delay", 15, {{"delay_ms", 50}}), 0, 1,
+                    kLoggerRecords}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ReadOutTest, ShortAnswerIsStoredWithTheBytesTheBufferHeldBefore)
 {
-    SimulatorLink link(WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
-                                 FaultAt(QStringLiteral("data"), kCmdReadOutNextRecord, {2},
-                                         {{"hex", "550102"}})));
+    SimulatorLink link(WithFault(
+        SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
+        FaultAt(QStringLiteral("data"), kCmdReadOutNextRecord, {2}, {{"hex", "550102"}})));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     const ReadOutRun run = readOut(link);
@@ -478,7 +498,8 @@ bool OpenInThisProcess(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    for (const QFileInfo& entry : descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    for (const QFileInfo& entry :
+         descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
         if (entry.symLinkTarget() == canonical)
             return true;
     return false;
@@ -490,10 +511,11 @@ TEST_F(ReadOutTest, TransportExceptionClosesTheFileAndFinishesTheProgress)
     ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
     ASSERT_TRUE(OpenInThisProcess(probe.fileName())) << "open files cannot be seen here";
     probe.close();
-    SimulatorLink link(QJsonObject{});  // never connected
+    SimulatorLink link(QJsonObject{}); // never connected
     std::uint8_t err = 99;
 
-    EXPECT_THROW(ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err, kFileName),
+    EXPECT_THROW(ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err,
+                             kFileName),
                  std::runtime_error);
 
     EXPECT_EQ(progress.starts, 1);
@@ -513,7 +535,8 @@ TEST_F(ReadOutTest, ExceptionHalfWayKeepsTheRecordsWrittenInAClosedFile)
     };
     std::uint8_t err = 99;
 
-    EXPECT_THROW(ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err, kFileName),
+    EXPECT_THROW(ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err,
+                             kFileName),
                  std::runtime_error);
 
     EXPECT_EQ(progress.finishes, 1);
@@ -544,8 +567,8 @@ TEST_F(ReadOutTest, MissingFolderRaisesBeforeAnythingIsSent)
     SimulatorLink link(QJsonObject{});
     std::uint8_t err = 99;
 
-    EXPECT_THROW(ReadAllData(link.exchange, progress, folder.filePath(QStringLiteral("missing")), kTransferAllData,
-                             {}, {}, err, kFileName),
+    EXPECT_THROW(ReadAllData(link.exchange, progress, folder.filePath(QStringLiteral("missing")),
+                             kTransferAllData, {}, {}, err, kFileName),
                  EReadOutFileError);
 
     EXPECT_EQ(progress.starts, 0);
@@ -554,24 +577,27 @@ TEST_F(ReadOutTest, MissingFolderRaisesBeforeAnythingIsSent)
 
 TEST_F(ReadOutTest, FileThatCannotBeCreatedReturnsZeroWithoutShowingAnything)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkdir(kFileName));  // a folder where the file should go
+    ASSERT_TRUE(QDir(folder.path()).mkdir(kFileName)); // a folder where the file should go
     SimulatorLink link(QJsonObject{});
     std::uint8_t err = 99;
 
-    EXPECT_EQ(ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err, kFileName), 0);
+    EXPECT_EQ(ReadAllData(link.exchange, progress, folder.path(), kTransferAllData, {}, {}, err,
+                          kFileName),
+              0);
 
     EXPECT_EQ(err, 99);
     EXPECT_EQ(progress.starts, 0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(ReadOutTest, InstrumentThatNeverEndsItsConfigurationChunksIsCutOff)
 {
     const QJsonObject endless = Fault(QStringLiteral("data"), 39, {{"hex", "AA"}});
-    SimulatorLink link(WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")), endless));
+    SimulatorLink link(
+        WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")), endless));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     const ReadOutRun run = readOut(link);

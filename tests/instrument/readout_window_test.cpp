@@ -1,10 +1,9 @@
 // The communication window: its layout, that it cannot be closed while a read-out runs, and a
 // read-out shown in it where the user ticks "Stop after next value".
 
-#include "readout_fixture.h"
-
 #include "core/platform/dialog_service.h"
 #include "instrument/communication_window.h"
+#include "readout_fixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,7 +12,6 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,8 +100,8 @@ TEST(CommunicationWindow, ReadOutStopsAfterTheNextValueWhenTheUserTicksTheBox)
     });
 
     std::uint8_t err = 99;
-    const std::uint8_t returned = ReadAllData(link.exchange, form, folder.path(), kTransferAllData, {}, {}, err,
-                                              QStringLiteral("window.mkb"));
+    const std::uint8_t returned = ReadAllData(link.exchange, form, folder.path(), kTransferAllData,
+                                              {}, {}, err, QStringLiteral("window.mkb"));
 
     EXPECT_TRUE(wasRunning);
     EXPECT_EQ(returned, 1);
@@ -116,4 +114,4 @@ TEST(CommunicationWindow, ReadOutStopsAfterTheNextValueWhenTheUserTicksTheBox)
     EXPECT_FALSE(form.isVisible());
 }
 
-}  // namespace
+} // namespace

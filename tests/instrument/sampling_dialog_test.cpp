@@ -1,27 +1,25 @@
 // The start-sampling dialog against the simulator: which cycles it offers, which index it starts,
 // and that nothing is reported as started when nothing was.
 
-#include "readout_fixture.h"
-
 #include "core/platform/dialog_service.h"
 #include "instrument/start_sampling_cycles.h"
 #include "instrument/start_sampling_dialog.h"
+#include "readout_fixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
-
 #include <gtest/gtest.h>
-
-#include <ostream>
-
 #include <optional>
+#include <ostream>
 
 namespace {
 
 QJsonObject Cycle(int index, int valid, const QString& name)
 {
-    return {{QStringLiteral("index"), index}, {QStringLiteral("valid"), valid}, {QStringLiteral("name"), name}};
+    return {{QStringLiteral("index"), index},
+            {QStringLiteral("valid"), valid},
+            {QStringLiteral("name"), name}};
 }
 
 QJsonObject ScenarioWithCycles(const QJsonArray& cycles)
@@ -101,7 +99,8 @@ TEST_F(StartSamplingTest, OffersValidCyclesOnlyAndStartsTheChosenIndex)
 
 TEST_F(StartSamplingTest, FirstOfTwoCyclesWithTheSameNameIsStarted)
 {
-    SimulatorLink link(ScenarioWithCycles({Cycle(0, 1, QStringLiteral("Same")), Cycle(1, 1, QStringLiteral("Same"))}));
+    SimulatorLink link(ScenarioWithCycles(
+        {Cycle(0, 1, QStringLiteral("Same")), Cycle(1, 1, QStringLiteral("Same"))}));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     startSampling(link, {1, true});
@@ -153,8 +152,9 @@ TEST_F(StartSamplingTest, WithoutAValidCycleNothingIsShownStartedOrReportedAsSta
 TEST_F(StartSamplingTest, RefusedStartKeepsTheNameAndGivesTheMappedResult)
 {
     // Reason 5: a measurement is running.
-    SimulatorLink link(WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
-                                 {{"action", "refuse"}, {"command", 21}, {"reason", 5}}));
+    SimulatorLink link(
+        WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
+                  {{"action", "refuse"}, {"command", 21}, {"reason", 5}}));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     startSampling(link, {0, true});
@@ -167,8 +167,9 @@ TEST_F(StartSamplingTest, RefusedStartKeepsTheNameAndGivesTheMappedResult)
 TEST_F(StartSamplingTest, FailureReadingTheCycleListIsReturnedWithoutTheDialog)
 {
     // The identification that opens the list read asks for a later program version.
-    SimulatorLink link(WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
-                                 {{"action", "control"}, {"command", 12}, {"occurrence", 1}, {"code", 27}}));
+    SimulatorLink link(
+        WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
+                  {{"action", "control"}, {"command", 12}, {"occurrence", 1}, {"code", 27}}));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
 
     startSampling(link, {std::nullopt, true});
@@ -203,11 +204,13 @@ TEST_P(DialogPlacement, CentresOnTheForegroundWindowInsideTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogPlacement,
-    ::testing::Values(PlacementCase{QRect(100, 50, 800, 600), QSize(200, 100), QSize(1920, 1080), QPoint(400, 300)},
+    ::testing::Values(PlacementCase{QRect(100, 50, 800, 600), QSize(200, 100), QSize(1920, 1080),
+                                    QPoint(400, 300)},
                       // A small window near the top left: not above or left of 0.
-                      PlacementCase{QRect(10, 10, 100, 60), QSize(300, 200), QSize(1920, 1080), QPoint(0, 0)},
+                      PlacementCase{QRect(10, 10, 100, 60), QSize(300, 200), QSize(1920, 1080),
+                                    QPoint(0, 0)},
                       // A window near the bottom right: pulled back inside the screen.
                       PlacementCase{QRect(1800, 1000, 400, 300), QSize(300, 200), QSize(1920, 1080),
                                     QPoint(1620, 880)}));
 
-}  // namespace
+} // namespace

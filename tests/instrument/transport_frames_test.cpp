@@ -35,8 +35,8 @@ struct RequestCase
     const char* name;
     std::uint8_t flag;
     PeerBytes payload;
-    PeerBytes head;  // the first three bytes on the wire
-    PeerBytes tail;  // sum low, sum high, end byte
+    PeerBytes head; // the first three bytes on the wire
+    PeerBytes tail; // sum low, sum high, end byte
 };
 
 TEST_F(TransportTest, RequestFramesOnTheWire)
@@ -65,9 +65,9 @@ struct AnswerCase
     const char* name;
     PeerReply reply;
     std::uint8_t result;
-    std::uint8_t flag;          // checked when the header was good
-    std::uint8_t answerLength;  // checked when the header was good
-    PeerBytes payload;          // expected start of the buffer afterwards
+    std::uint8_t flag;         // checked when the header was good
+    std::uint8_t answerLength; // checked when the header was good
+    PeerBytes payload;         // expected start of the buffer afterwards
 };
 
 PeerBytes WithByte(PeerBytes bytes, std::size_t index, std::uint8_t value)
@@ -86,10 +86,23 @@ TEST_F(TransportTest, AnswerChecks)
         {"128-byte answer", PeerReply::data(Repeated(128, 7)), 0, 0, 128, Repeated(128, 7)},
         {"wrong start byte", PeerReply::raw(WithByte(ack, 0, 0x41)), 4, 9, 9, {0x99, 0x98}},
         {"wrong complement", PeerReply::raw(WithByte(ack, 2, 0x7C)), 4, 9, 9, {0x99, 0x98}},
-        {"wrong sum, payload still copied", PeerReply::raw(WithByte(ack, 6, 0x0E)), 4, 1, 3, {10, 1, 2}},
-        {"wrong end byte, payload still copied", PeerReply::raw(WithByte(ack, 8, 0x46)), 4, 1, 3, {10, 1, 2}},
+        {"wrong sum, payload still copied",
+         PeerReply::raw(WithByte(ack, 6, 0x0E)),
+         4,
+         1,
+         3,
+         {10, 1, 2}},
+        {"wrong end byte, payload still copied",
+         PeerReply::raw(WithByte(ack, 8, 0x46)),
+         4,
+         1,
+         3,
+         {10, 1, 2}},
         {"answer split across writes",
-         PeerReply::raw({0x42}).then({0x82, 0x7D, 10}, 30).then({1, 2, 13, 0}, 30).then({0x45}, 30), 0, 1, 3,
+         PeerReply::raw({0x42}).then({0x82, 0x7D, 10}, 30).then({1, 2, 13, 0}, 30).then({0x45}, 30),
+         0,
+         1,
+         3,
          {10, 1, 2}},
     };
     for (const AnswerCase& c : cases) {
@@ -231,4 +244,4 @@ TEST(TransportConnect, AddressLiteralsAndFailures)
     EXPECT_FALSE(connection.connected());
 }
 
-}
+} // namespace

@@ -13,7 +13,7 @@ protected:
     void TearDown() override { installLocalizer(nullptr); }
 };
 
-}
+} // namespace
 
 TEST_F(LocalizerTest, TextsTranslateToThemselvesWithoutACatalogue)
 {
@@ -30,12 +30,17 @@ TEST_F(LocalizerTest, LooksUpTheContextThenTheWildcard)
     catalogue->add("TV4Main", "Untranslated", "");
     installLocalizer(catalogue);
 
-    struct Case { const char* context; const char* text; QString expected; };
+    struct Case
+    {
+        const char* context;
+        const char* text;
+        QString expected;
+    };
     const Case cases[] = {
         {"TV4Main", "Open", QString::fromUtf8("Öffnen")},
         {"TOther", "Open", QString::fromUtf8("Datei öffnen")},
         {"TV4Main", "Cancel", "Abbrechen"},
-        {"TV4Main", "open", "open"},  // source texts are keys: exact spelling
+        {"TV4Main", "open", "open"}, // source texts are keys: exact spelling
         {"TV4Main", "Untranslated", "Untranslated"},
         {"TV4Main", "Missing", "Missing"},
     };

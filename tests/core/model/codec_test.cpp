@@ -1,11 +1,10 @@
 #include "core/model/codec.h"
 #include "core/model/exceptions.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -16,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Every flag value other than 1 means big-endian.
 const std::uint8_t kBigEndianFlags[] = {0, 2, 255};
 
-}
+} // namespace
 
 TEST(Codec, ReadsSixteenBitsInTheFlagsOrder)
 {
@@ -32,7 +31,12 @@ TEST(Codec, ReadsSixteenBitsInTheFlagsOrder)
 
 TEST(Codec, ReadsAndWritesEveryWidthInBothOrders)
 {
-    struct Case { int width; std::uint64_t value; Bytes little; };
+    struct Case
+    {
+        int width;
+        std::uint64_t value;
+        Bytes little;
+    };
     const Case cases[] = {
         {2, 0xA1B2, {0xB2, 0xA1}},
         {4, 0xA1B2C3D4, {0xD4, 0xC3, 0xB2, 0xA1}},
@@ -44,7 +48,7 @@ TEST(Codec, ReadsAndWritesEveryWidthInBothOrders)
             Bytes expected(c.little.begin(), c.little.end());
             if (flag != 1)
                 std::reverse(expected.begin(), expected.end());
-            expected.insert(expected.begin(), 0xEE);  // field at position 1
+            expected.insert(expected.begin(), 0xEE); // field at position 1
             expected.push_back(0xEE);
 
             Bytes written(expected.size(), 0xEE);
@@ -103,7 +107,7 @@ TEST(Codec, PositionsOutsideTheBufferAreRangeErrors)
     EXPECT_THROW(ReadFrameInt16(ConstBytes(), 0, 1), EBufferRange);
     EXPECT_NO_THROW(ReadFrameInt64(b, 0, 1));
     EXPECT_NO_THROW(ReadFrameInt16(b, 6, 1));
-    EXPECT_EQ(b, Bytes(8));  // failed writes left the buffer alone
+    EXPECT_EQ(b, Bytes(8)); // failed writes left the buffer alone
 }
 
 TEST(Codec, RequireRangeRejectsOverflowingCounts)
@@ -117,8 +121,14 @@ TEST(Codec, RequireRangeRejectsOverflowingCounts)
 
 TEST(Codec, ClassifiesSingles)
 {
-    struct Case { Bytes bytes; std::uint8_t flag; TIEEE754Category category; std::uint8_t sign, exponent;
-                  std::uint32_t mantisse; };
+    struct Case
+    {
+        Bytes bytes;
+        std::uint8_t flag;
+        TIEEE754Category category;
+        std::uint8_t sign, exponent;
+        std::uint32_t mantisse;
+    };
     const Case cases[] = {
         {{0x00, 0x00, 0x80, 0x3F}, 1, fcNormal, 0, 127, 0},
         {{0x00, 0x00, 0x80, 0x3F}, 0, fcSubnormal, 0, 0, 0x803F},
@@ -142,7 +152,7 @@ TEST(Codec, ReadFrameSingleAcceptsOnlyNormalAndZero)
     const Bytes one = {0x00, 0x00, 0x80, 0x3F};
     EXPECT_EQ(ReadFrameSingle(one, 0, 1), 1.0f);
     EXPECT_THROW(ReadFrameSingle(one, 0, 0), EUnexpectedSingle);
-    EXPECT_GT(GetFrameSingle(one, 0, 0), 0.0f);  // the subnormal passes unchecked
+    EXPECT_GT(GetFrameSingle(one, 0, 0), 0.0f); // the subnormal passes unchecked
     EXPECT_LT(GetFrameSingle(one, 0, 0), std::numeric_limits<float>::min());
 
     const Bytes negativeZero = {0x00, 0x00, 0x00, 0x80};
@@ -196,7 +206,8 @@ TEST(Codec, SplitsSingleBitsAndNamesFromSingles)
 
     const auto single = [](std::uint32_t v) { return std::bit_cast<float>(v); };
     EXPECT_EQ(NameFromTwoSingles(single(0x52616430), single(0x31320000)), QStringLiteral("Rad012"));
-    EXPECT_EQ(NameFromTwoSingles(single(0x41424344), single(0x45464748)), QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(NameFromTwoSingles(single(0x41424344), single(0x45464748)),
+              QStringLiteral("ABCDEFGH"));
     EXPECT_EQ(NameFromTwoSingles(single(0x41004344), single(0x45464748)), QStringLiteral("A"));
     EXPECT_EQ(NameFromTwoSingles(single(0x00424344), single(0x45464748)), QString());
 }
@@ -233,18 +244,24 @@ TEST(Codec, ReadsTextsUpToZeroOrCount)
 TEST(Codec, MapsInstrumentCharacters)
 {
     // Bytes as the instrument sends them, and the texts they read as.
-    struct Case { std::uint32_t language; std::uint8_t byte; char16_t shown; };
+    struct Case
+    {
+        std::uint32_t language;
+        std::uint8_t byte;
+        char16_t shown;
+    };
     const Case cases[] = {
-        {2, 0x41, u'A'}, {2, 0x7F, 0x7F}, {2, 0xC0, 0x0410}, {2, 0xFF, 0x044F}, {2, 0x80, 0x03D0},
-        {2, 0xB0, 0x0400}, {2, 0xBF, 0x040F}, {2, 248, 0x0448},
-        {0, 248, 176}, {0, 0xC0, 0xC0}, {0, 0x80, 0x80}, {0, 176, 176}, {1, 248, 176}, {3, 248, 176},
+        {2, 0x41, u'A'},   {2, 0x7F, 0x7F},   {2, 0xC0, 0x0410}, {2, 0xFF, 0x044F},
+        {2, 0x80, 0x03D0}, {2, 0xB0, 0x0400}, {2, 0xBF, 0x040F}, {2, 248, 0x0448},
+        {0, 248, 176},     {0, 0xC0, 0xC0},   {0, 0x80, 0x80},   {0, 176, 176},
+        {1, 248, 176},     {3, 248, 176},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "language " << c.language << " byte " << int(c.byte));
         const Bytes field = {c.byte, 0};
         EXPECT_EQ(ReadFrameString(c.language, field, 0, 2), QString(QChar(c.shown)));
         if (c.language != 2 && c.byte == 176)
-            continue;  // the degree sign maps back to 248, not to 176
+            continue; // the degree sign maps back to 248, not to 176
         Bytes written(2, 0xEE);
         WriteFrameString(QString(QChar(c.shown)), c.language, written, 0, 2);
         EXPECT_EQ(written, (Bytes{c.byte, 0}));
@@ -252,7 +269,8 @@ TEST(Codec, MapsInstrumentCharacters)
     EXPECT_EQ(TextToDeviceCharset(0, QStringLiteral("20\u00B0C")), QStringLiteral("20\u00F8C"));
     EXPECT_EQ(TextFromDeviceCharset(0, QStringLiteral("20\u00F8C")), QStringLiteral("20\u00B0C"));
     // The Cyrillic direction wraps into 8 bits whatever the character.
-    EXPECT_EQ(TextToDeviceCharset(2, QStringLiteral("\u00E9")), QString(QChar(char16_t((0xE9 - 848) & 0xFF))));
+    EXPECT_EQ(TextToDeviceCharset(2, QStringLiteral("\u00E9")),
+              QString(QChar(char16_t((0xE9 - 848) & 0xFF))));
 }
 
 TEST(Codec, CyrillicMappingConvertsAtMost254Characters)
@@ -294,7 +312,8 @@ TEST(Codec, WritesHexText)
 TEST(Codec, ConvertsShortStringsToTheSystemCodePage)
 {
     const QByteArray s = StringToShortString(QStringLiteral("Gr\u00FC\u00DFe \u20AC"));
-    EXPECT_EQ(s, QByteArray("\x07Gr\xFC\xDF" "e \x80"));
+    EXPECT_EQ(s, QByteArray("\x07Gr\xFC\xDF"
+                            "e \x80"));
     EXPECT_EQ(StringToShortString(QString()), QByteArray(1, '\0'));
     const QByteArray longest = StringToShortString(QString(255, u'x'));
     EXPECT_EQ(longest.size(), 256);
@@ -311,12 +330,17 @@ TEST(Codec, SanitizesFileNames)
 {
     EXPECT_EQ(SanitizeFileName(QStringLiteral("a.b c:d")), QStringLiteral("a_b_c_d"));
     EXPECT_EQ(SanitizeFileName(QStringLiteral("#%&{}\\<>*?/ $!'\":@+`|=.")), QString(23, u'_'));
-    EXPECT_EQ(SanitizeFileName(QStringLiteral("Probe-7_(x),~;\u00E4")), QStringLiteral("Probe-7_(x),~;\u00E4"));
+    EXPECT_EQ(SanitizeFileName(QStringLiteral("Probe-7_(x),~;\u00E4")),
+              QStringLiteral("Probe-7_(x),~;\u00E4"));
 }
 
 TEST(Codec, WritesThePeriodText)
 {
-    struct Case { DateTimeParts first, last; const char* text; };
+    struct Case
+    {
+        DateTimeParts first, last;
+        const char* text;
+    };
     const Case cases[] = {
         {{2024, 1, 2, 10, 30}, {2024, 1, 3, 11, 0}, "2024_01_02__10-30__to__2024_01_03__11-00"},
         {{2024, 12, 31, 9, 5}, {2025, 1, 1, 0, 0}, "2024_12_31__09-05__to__2025_01_01__00-00"},
@@ -325,6 +349,7 @@ TEST(Codec, WritesThePeriodText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(PeriodText(EncodeDateTime(c.first), EncodeDateTime(c.last)), QString::fromLatin1(c.text));
+        EXPECT_EQ(PeriodText(EncodeDateTime(c.first), EncodeDateTime(c.last)),
+                  QString::fromLatin1(c.text));
     }
 }

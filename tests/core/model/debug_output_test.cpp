@@ -1,9 +1,8 @@
 #include "core/model/debug_output.h"
 
-#include <gtest/gtest.h>
-
 #include <QLoggingCategory>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -15,7 +14,7 @@ void capture(QtMsgType, const QMessageLogContext& context, const QString& messag
         captured << message;
 }
 
-}
+} // namespace
 
 TEST(DebugOutput, WritesFormattedLinesOnlyWhenTheCategoryIsOn)
 {

@@ -1,9 +1,8 @@
 #include "core/model/decoders.h"
 #include "core/model/exceptions.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -37,7 +36,7 @@ TTOVR_ModuleID moduleId(std::uint32_t deviceType, std::uint32_t language = 0)
     return id;
 }
 
-}
+} // namespace
 
 TEST(ModuleIdBlock, DecodesTheCurrentGeneration)
 {
@@ -76,13 +75,17 @@ TEST(ModuleIdBlock, OlderGenerationsReadByBlockFlagButStoreBigEndian)
     Block b(kBlockModuleId);
     b.at(1, {2, 3, 0x39, 0x30}).at(7, {0xE8, 0x07}).at(29, {1, 40, 25});
     const TTOVR_ModuleID little = DecodeModuleIdFrame(b);
-    EXPECT_EQ(little.DeviceNumber, 12345u);  // bytes 3-4 least significant first
+    EXPECT_EQ(little.DeviceNumber, 12345u); // bytes 3-4 least significant first
     EXPECT_EQ(little.DateOfManufacturing.Year, 2024);
     EXPECT_EQ(little.ByteOrder, 0u);
     EXPECT_EQ(little.NumberOfBitControlledComponents, 32u);
     EXPECT_EQ(little.MaxNumberOfAlerts, 0u);
 
-    b.at(1, {3}).at(3, {0x30, 0x39}).at(7, {0x07, 0xE8}).at(16, {0x80, 0, 0, 0, 0, 0, 0, 1}).at(29, {0});
+    b.at(1, {3})
+        .at(3, {0x30, 0x39})
+        .at(7, {0x07, 0xE8})
+        .at(16, {0x80, 0, 0, 0, 0, 0, 0, 1})
+        .at(29, {0});
     const TTOVR_ModuleID big = DecodeModuleIdFrame(b);
     EXPECT_EQ(big.DeviceNumber, 12345u);
     EXPECT_EQ(big.DateOfManufacturing.Year, 2024);
@@ -120,17 +123,19 @@ TEST(ModuleInfoBlock, DecodesAddressDateAndNames)
     // A name filling its 33 bytes has no terminating zero.
     Block full(kBlockModuleInfo);
     full.text(6, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456").text(39, "x");
-    EXPECT_EQ(DecodeModuleInfoFrame(full, moduleId(4)).ModuleName, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"));
-    EXPECT_THROW(DecodeModuleInfoFrame(ConstBytes(full.bytes).first(71), moduleId(4)), EBufferRange);
+    EXPECT_EQ(DecodeModuleInfoFrame(full, moduleId(4)).ModuleName,
+              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"));
+    EXPECT_THROW(DecodeModuleInfoFrame(ConstBytes(full.bytes).first(71), moduleId(4)),
+                 EBufferRange);
 }
 
 TEST(ComponentInfoBlock, DecodesTheCurrentLayout)
 {
     Block b(kBlockModuleInfo);
-    b.at(1, {0xFF, 0xFF, 6, 0});                                   // revision -1, type 6
-    b.at(5, {0x81, 0, 0, 0, 0, 0, 0, 0x42, 0x99});                 // availability, byte 13 unused
-    b.at(14, {0xFE, 0xFF, 0xFB, 0xFF, 0xFF, 0xFF});                // block size -2, record size -5
-    b.at(20, {'S', 'p', 'e', 'c', 0xC0, 'r', 'u', 'm', 'X'});      // 8 characters at most
+    b.at(1, {0xFF, 0xFF, 6, 0});                              // revision -1, type 6
+    b.at(5, {0x81, 0, 0, 0, 0, 0, 0, 0x42, 0x99});            // availability, byte 13 unused
+    b.at(14, {0xFE, 0xFF, 0xFB, 0xFF, 0xFF, 0xFF});           // block size -2, record size -5
+    b.at(20, {'S', 'p', 'e', 'c', 0xC0, 'r', 'u', 'm', 'X'}); // 8 characters at most
     b.at(29, {1, 2, 3, 4, 5, 6, 7, 0x88});
     const TComponentInformation c = DecodeComponentInfoFrame(b, moduleId(4, 2));
     EXPECT_EQ(c.ComponentRevision, 0xFFFFFFFFu);
@@ -148,7 +153,9 @@ TEST(ComponentInfoBlock, DecodesTheCurrentLayout)
 TEST(ComponentInfoBlock, DecodesTheOlderLayout)
 {
     Block b(kBlockModuleInfo);
-    b.at(1, {3, 10, 0x80, 2, 200, 0xFF, 0xFE}).text(8, "Radon 1\xF8" "9X");
+    b.at(1, {3, 10, 0x80, 2, 200, 0xFF, 0xFE})
+        .text(8, "Radon 1\xF8"
+                 "9X");
     b.at(17, {0x80, 0, 0, 1});
     const TComponentInformation c = DecodeComponentInfoFrame(b, moduleId(2, 2));
     EXPECT_EQ(c.ComponentRevision, 3u);
@@ -157,7 +164,8 @@ TEST(ComponentInfoBlock, DecodesTheOlderLayout)
     EXPECT_EQ(c.ComponentControlFormat, 2u);
     EXPECT_EQ(c.ComponentConfigurationBlockSize, 200u);
     EXPECT_EQ(c.ComponentDataRecordSize, -2);
-    EXPECT_EQ(c.ComponentName, QStringLiteral("Radon 1\u00F8" "9"));  // no language mapping
+    EXPECT_EQ(c.ComponentName, QStringLiteral("Radon 1\u00F8"
+                                              "9")); // no language mapping
     EXPECT_EQ(c.HardwareCapability, 0xFFFFFFFF80000001u);
 
     TTOVR_ModuleID littleEndian = moduleId(2);
@@ -201,8 +209,10 @@ TEST(RecordDirectoryBlock, DecodesBothLayouts)
     EXPECT_TRUE(d3.selects(33));
     EXPECT_FALSE(d3.selects(32));
 
-    EXPECT_THROW(DecodeRecordDirectoryFrame(ConstBytes(current.bytes).first(20), moduleId(4)), EBufferRange);
-    EXPECT_THROW(DecodeRecordDirectoryFrame(ConstBytes(old.bytes).first(18), moduleId(1)), EBufferRange);
+    EXPECT_THROW(DecodeRecordDirectoryFrame(ConstBytes(current.bytes).first(20), moduleId(4)),
+                 EBufferRange);
+    EXPECT_THROW(DecodeRecordDirectoryFrame(ConstBytes(old.bytes).first(18), moduleId(1)),
+                 EBufferRange);
 }
 
 TEST(RecordHeaderBlock, DecodesBothLayouts)
@@ -225,8 +235,10 @@ TEST(RecordHeaderBlock, DecodesBothLayouts)
     EXPECT_TRUE(h1.selects(61));
     EXPECT_FALSE(h1.selects(0));
 
-    EXPECT_THROW(DecodeRecordHeaderFrame(ConstBytes(current.bytes).first(13), moduleId(4)), EBufferRange);
-    EXPECT_THROW(DecodeRecordHeaderFrame(ConstBytes(old.bytes).first(11), moduleId(2)), EBufferRange);
+    EXPECT_THROW(DecodeRecordHeaderFrame(ConstBytes(current.bytes).first(13), moduleId(4)),
+                 EBufferRange);
+    EXPECT_THROW(DecodeRecordHeaderFrame(ConstBytes(old.bytes).first(11), moduleId(2)),
+                 EBufferRange);
 }
 
 namespace {
@@ -255,24 +267,25 @@ Block gpsRecord(const GpsInput& in, std::uint8_t flag)
     return b;
 }
 
-}
+} // namespace
 
 TEST(GpsBlock, NegatesSouthAndWestOnlyInsideTheirRange)
 {
-    struct Case { GpsInput in; double latitude, longitude; };
+    struct Case
+    {
+        GpsInput in;
+        double latitude, longitude;
+    };
     const Case cases[] = {
-        {{1, 51.0f, 'S', 7.5f, 'E'}, -51.0, 7.5},
-        {{1, 51.0f, 'N', 7.5f, 'W'}, 51.0, -7.5},
-        {{1, 95.0f, 'S', 180.0f, 'W'}, 95.0, 180.0},
-        {{1, 90.0f, 'S', 179.5f, 'W'}, 90.0, -179.5},
-        {{1, -51.0f, 'S', -7.5f, 'W'}, -51.0, -7.5},
-        {{1, 0.0f, 'S', 0.0f, 'W'}, 0.0, 0.0},
+        {{1, 51.0f, 'S', 7.5f, 'E'}, -51.0, 7.5},    {{1, 51.0f, 'N', 7.5f, 'W'}, 51.0, -7.5},
+        {{1, 95.0f, 'S', 180.0f, 'W'}, 95.0, 180.0}, {{1, 90.0f, 'S', 179.5f, 'W'}, 90.0, -179.5},
+        {{1, -51.0f, 'S', -7.5f, 'W'}, -51.0, -7.5}, {{1, 0.0f, 'S', 0.0f, 'W'}, 0.0, 0.0},
         {{1, 51.0f, 's', 7.5f, 'w'}, 51.0, 7.5},
     };
     for (const std::uint8_t flag : {std::uint8_t(0), std::uint8_t(1)}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "flag " << int(flag) << " " << c.in.latitude << c.in.ns << " "
-                                            << c.in.longitude << c.in.ew);
+            SCOPED_TRACE(testing::Message() << "flag " << int(flag) << " " << c.in.latitude
+                                            << c.in.ns << " " << c.in.longitude << c.in.ew);
             const TGlobalPosition p = DecodeGpsBlock(gpsRecord(c.in, flag), 3, flag);
             EXPECT_EQ(p.GPS_Status, 1);
             EXPECT_EQ(p.Lattitude, c.latitude);
@@ -305,7 +318,10 @@ TEST(GpsBlock, GivesAZeroPositionWithoutAValidFix)
     // A value that is no number, or a block past the end of the record, is no position at all.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     expectZero(DecodeGpsBlock(gpsRecord({1, nan, 'N', 7.5f, 'E'}, 1), 3, 1), 0);
-    expectZero(DecodeGpsBlock(gpsRecord({1, 51.0f, 'N', std::numeric_limits<float>::infinity(), 'E'}, 0), 3, 0), 0);
+    expectZero(
+        DecodeGpsBlock(gpsRecord({1, 51.0f, 'N', std::numeric_limits<float>::infinity(), 'E'}, 0),
+                       3, 0),
+        0);
     const Block valid = gpsRecord({1, 51.0f, 'N', 7.5f, 'E'}, 1);
     expectZero(DecodeGpsBlock(valid, 109, 1), 0);
     expectZero(DecodeGpsBlock(valid, -1, 1), 0);
@@ -317,8 +333,14 @@ TEST(ComponentResultAnswer, DecodesTextsFromFullAnswersOnly)
 {
     TMsgResponse response;
     Block b(3);
-    b.text(1, "Radon").text(18, "1234").text(35, "Bq/m\xF8").text(52, "10:30:00").text(69, "02.01.2024");
-    b.text(86, "51\xF8" "12.5'N 7\xF8" "30.1'E");
+    b.text(1, "Radon")
+        .text(18, "1234")
+        .text(35, "Bq/m\xF8")
+        .text(52, "10:30:00")
+        .text(69, "02.01.2024");
+    b.text(86, "51\xF8"
+               "12.5'N 7\xF8"
+               "30.1'E");
     response.Data = b.bytes;
     response.Lenght = 124;
     const TTOVR_ComponentResult rejected = DecodeComponentResultFrame(response);
@@ -332,10 +354,12 @@ TEST(ComponentResultAnswer, DecodesTextsFromFullAnswersOnly)
     EXPECT_EQ(r.NumberOfResults, 3);
     EXPECT_EQ(r.NameString, QStringLiteral("Radon"));
     EXPECT_EQ(r.ValueString, QStringLiteral("1234"));
-    EXPECT_EQ(r.ResultString, QStringLiteral("Bq/m\u00F8"));  // only the GPS text maps 248
+    EXPECT_EQ(r.ResultString, QStringLiteral("Bq/m\u00F8")); // only the GPS text maps 248
     EXPECT_EQ(r.TimeString, QStringLiteral("10:30:00"));
     EXPECT_EQ(r.DateString, QStringLiteral("02.01.2024"));
-    EXPECT_EQ(r.GpsString, QStringLiteral("51\u00B0" "12.5'N 7\u00B0" "30.1'E"));
+    EXPECT_EQ(r.GpsString, QStringLiteral("51\u00B0"
+                                          "12.5'N 7\u00B0"
+                                          "30.1'E"));
 
     // Fields filled to their end have no terminating zero.
     Block full(1);

@@ -1,7 +1,6 @@
 #include "core/model/records.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 TEST(Records, ResponseBytesCountFromOne)
@@ -20,10 +19,12 @@ TEST(Records, NamesVersionDevicesAndComponentTypes)
     EXPECT_EQ(ProgramVersionText(), QStringLiteral("4.0.34"));
 
     const std::pair<int, const char*> generations[] = {
-        {1, "TOVR V1.0"}, {2, "TOVR V1.1"}, {3, "TOVR V2.0"}, {4, "TOVR32 V1.0"}, {0, "Unknown"}, {5, "Unknown"},
+        {1, "TOVR V1.0"},   {2, "TOVR V1.1"}, {3, "TOVR V2.0"},
+        {4, "TOVR32 V1.0"}, {0, "Unknown"},   {5, "Unknown"},
     };
     for (const auto& [type, name] : generations)
-        EXPECT_EQ(DeviceGenerationName(static_cast<std::uint8_t>(type)), QString::fromLatin1(name)) << type;
+        EXPECT_EQ(DeviceGenerationName(static_cast<std::uint8_t>(type)), QString::fromLatin1(name))
+            << type;
 
     EXPECT_EQ(ComponentTypeName(1), QStringLiteral("8 bit analogous inputs"));
     EXPECT_EQ(ComponentTypeName(8), QStringLiteral("P-Regulator/analogous output"));
@@ -65,7 +66,7 @@ TEST(Records, SuggestsAFileName)
     track->FirstTimeStamp = EncodeDateTime({2024, 1, 2, 10, 30});
     track->LastTimeStamp = EncodeDateTime({2024, 1, 3, 11, 0});
     content.Tracks->push_back(std::move(track));
-    content.Tracks->push_back(std::make_unique<TTrack>());  // later tracks play no part
+    content.Tracks->push_back(std::make_unique<TTrack>()); // later tracks play no part
     EXPECT_EQ(content.getFileNameSuggestion(),
               QStringLiteral("Probe_7_123__2024_01_02__10-30__to__2024_01_03__11-00V4_0_34"));
 

@@ -1,17 +1,21 @@
 #include "core/model/result_codes.h"
-
 #include "core/platform/dialog_service.h"
 
-#include <gtest/gtest.h>
-
 #include <QStringList>
+#include <gtest/gtest.h>
 
 TEST(ResultMessages, ShowTheMessageOfEachFailingCode)
 {
-    struct Case { TResultCode code; const char* text; };
+    struct Case
+    {
+        TResultCode code;
+        const char* text;
+    };
     const Case cases[] = {
-        {1, "No access to COM Port! Selected port available at this PC? No access by another application?"},
-        {3, "No response! Is the Instrument connected, picked the Right COM port? Is the Cable OK?"},
+        {1, "No access to COM Port! Selected port available at this PC? No access by another "
+            "application?"},
+        {3,
+         "No response! Is the Instrument connected, picked the Right COM port? Is the Cable OK?"},
         {4, "Message frame error!"},
         {5, "Unexpected response!"},
         {6, "Unable to open file! Wrong file format!"},
@@ -36,7 +40,8 @@ TEST(ResultMessages, ShowTheMessageOfEachFailingCode)
         {32, "TCP/IP connection could not be established or cancelled by user"},
         {34, "Later version of mKestra required"},
         {35, "Invalid bus address (range 1..250)"},
-        {36, "To show your measurement results on embedded Google Maps, a valid Google API key is required. "
+        {36, "To show your measurement results on embedded Google Maps, a valid Google API key is "
+             "required. "
              "Read manual how to get the API key."},
         {37, "Transfer incomplete, data packet lost during transfer"},
         {38, "Invalid component index"},
@@ -73,7 +78,8 @@ TEST(ResultMessages, SuccessShowsOnlyTheCallersTextUntranslated)
     EXPECT_TRUE(dialogs.messages().empty());
     ShowResultMessage(kResultOk, QStringLiteral("Error"));
     ShowResultMessage(kResultOk, QStringLiteral("12 values written"));
-    EXPECT_EQ(dialogs.messageTexts(), (QStringList{QStringLiteral("Error"), QStringLiteral("12 values written")}));
+    EXPECT_EQ(dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Error"), QStringLiteral("12 values written")}));
     EXPECT_NE(dialogs.messages().front().icon, MessageIcon::Error);
 }
 

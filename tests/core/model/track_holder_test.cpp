@@ -1,12 +1,11 @@
 #include "core/model/track_holder.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
 
-constexpr TDateTime kStart = 45293.25;  // 2 January 2024 06:00
+constexpr TDateTime kStart = 45293.25; // 2 January 2024 06:00
 
 TDateTime at(double seconds)
 {
@@ -36,8 +35,10 @@ std::vector<Range> rangesOf(TTrackHolder& holder)
 {
     std::vector<Range> out;
     for (const RTimeRange& r : holder.getTrackParts()) {
-        Range range{(r.StartDate - kStart) * kSecondsPerDay, (r.EndDate - kStart) * kSecondsPerDay,
-                    r.Steps * kSecondsPerDay, {}};
+        Range range{(r.StartDate - kStart) * kSecondsPerDay,
+                    (r.EndDate - kStart) * kSecondsPerDay,
+                    r.Steps * kSecondsPerDay,
+                    {}};
         for (const PTrackValue v : r.values)
             range.values.push_back(v->Result.MeanValue);
         out.push_back(range);
@@ -45,14 +46,19 @@ std::vector<Range> rangesOf(TTrackHolder& holder)
     return out;
 }
 
-}
+} // namespace
 
 TEST(TrackHolder, SplitsATrackWhereTheStepChanges)
 {
-    struct Case { std::vector<double> seconds; std::vector<Range> ranges; };
+    struct Case
+    {
+        std::vector<double> seconds;
+        std::vector<Range> ranges;
+    };
     const Case cases[] = {
         {{0, 60, 120, 180}, {{0, 180, 60, {0, 60, 120, 180}}}},
-        {{0, 60, 300, 360, 420}, {{0, 0, 0, {0}}, {60, 60, 0, {60}}, {300, 420, 60, {300, 360, 420}}}},
+        {{0, 60, 300, 360, 420},
+         {{0, 0, 0, {0}}, {60, 60, 0, {60}}, {300, 420, 60, {300, 360, 420}}}},
         {{0, 60, 123}, {{0, 123, 60, {0, 60, 123}}}},
         {{0, 60, 126}, {{0, 0, 0, {0}}, {60, 126, 66, {60, 126}}}},
         {{0, 60, 120, 600, 660}, {{0, 120, 60, {0, 60, 120}}, {600, 660, 60, {600, 660}}}},

@@ -8,10 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,7 +38,7 @@ void whenModalShown(std::function<void(QWidget*)> act)
     timer->start(10);
 }
 
-}
+} // namespace
 
 TEST(DialogService, QuietDefaultAnswersWithTheDefaultButton)
 {
@@ -62,7 +60,8 @@ TEST(DialogService, ScriptAnswersInOrderThenFallsBack)
     EXPECT_EQ(dialogService().askText({"C", "P", ""}), std::nullopt);
     EXPECT_EQ(dialogService().askText({"C", "P2", ""}), std::nullopt);
 
-    EXPECT_EQ(script.messageTexts(), QStringList({"Overwrite the file?", "Overwrite the file?", "Done"}));
+    EXPECT_EQ(script.messageTexts(),
+              QStringList({"Overwrite the file?", "Overwrite the file?", "Done"}));
     EXPECT_EQ(script.messages().back().icon, MessageIcon::Warning);
     EXPECT_EQ(script.messages().back().buttons, static_cast<unsigned>(MessageButton::Ok));
     ASSERT_EQ(script.inputs().size(), 3u);

@@ -4,7 +4,6 @@
 #include "tests/core/text/qstring_printer.h"
 
 #include <QDir>
-
 #include <gtest/gtest.h>
 
 TEST(Environment, FakeReplacesTheSystemAndRestoresIt)

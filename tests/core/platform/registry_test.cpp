@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,7 +24,7 @@ protected:
     FakeEnvironment fake_;
 };
 
-}
+} // namespace
 
 TEST_F(RegistryTest, RootsFollowTheEnvironment)
 {
@@ -65,7 +64,8 @@ TEST_F(RegistryTest, StoresStringsAndIntegersPerKey)
     EXPECT_EQ(other.ReadString("Exact"), " \"as typed\" ");
     EXPECT_EQ(other.ReadString("Missing"), "");
     EXPECT_FALSE(other.ValueExists("Missing"));
-    EXPECT_EQ(other.GetValueNames(), QStringList({"Host", "", "Empty", "Exact", "Port", "Negative"}));
+    EXPECT_EQ(other.GetValueNames(),
+              QStringList({"Host", "", "Empty", "Exact", "Port", "Negative"}));
     EXPECT_THROW(other.ReadInteger("Host"), ERegistryException);
     EXPECT_THROW(other.ReadString("Port"), ERegistryException);
     EXPECT_THROW(other.ReadInteger("Missing"), ERegistryException);
@@ -93,7 +93,8 @@ TEST_F(RegistryTest, KeepsFloatsAndDateTimesAsTheirBytes)
     ASSERT_TRUE(other.OpenKeyReadOnly("Software\\QUELT\\Typed"));
     EXPECT_EQ(other.ReadFloat("Factor"), 0.1);
     EXPECT_EQ(other.ReadBinaryData("Factor").size(), 8);
-    EXPECT_EQ(DecodeDateTime(other.ReadDateTime("Stamp")), (DateTimeParts{2024, 1, 5, 9, 3, 7, 45}));
+    EXPECT_EQ(DecodeDateTime(other.ReadDateTime("Stamp")),
+              (DateTimeParts{2024, 1, 5, 9, 3, 7, 45}));
     EXPECT_TRUE(other.ReadBool("Flag"));
     EXPECT_EQ(other.ReadInteger("Flag"), 1);
     EXPECT_EQ(other.ReadBinaryData("Raw"), QByteArray("\x00\xff\x10", 3));
@@ -122,7 +123,8 @@ TEST_F(RegistryTest, OpensRelativeKeysAndListsSubkeys)
     // A differently spelt path opens the existing key instead of a second one.
     ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\quelt\\MKESTRA", true));
     EXPECT_EQ(reg.CurrentPath(), "Software\\QUELT\\mKestra");
-    EXPECT_EQ(QDir(dir_.path() + "/HKCU").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Software"});
+    EXPECT_EQ(QDir(dir_.path() + "/HKCU").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{"Software"});
 }
 
 TEST_F(RegistryTest, DeletesKeysWithEverythingBelow)

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 TEST(Trash, MovesAFileIntoTheTrashOfItsDataFolder)
@@ -37,8 +36,8 @@ TEST(Trash, MovesAFileIntoTheTrashOfItsDataFolder)
 
 TEST(DebugOutput, AreasAreSilentUntilSwitchedOn)
 {
-    const DebugArea areas[] = {DebugArea::Model, DebugArea::Evaluation, DebugArea::Instrument,
-                               DebugArea::Settings, DebugArea::Ui, DebugArea::Platform};
+    const DebugArea areas[] = {DebugArea::Model,    DebugArea::Evaluation, DebugArea::Instrument,
+                               DebugArea::Settings, DebugArea::Ui,         DebugArea::Platform};
     QStringList names;
     for (const DebugArea area : areas) {
         const QLoggingCategory& category = debugCategory(area);

@@ -4,12 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 TEST(FilePaths, SplitsAndJoinsPathTexts)
 {
-    struct Case { const char* path; const char* filePath; const char* fileDir; const char* name; const char* ext; const char* parent; };
+    struct Case
+    {
+        const char* path;
+        const char* filePath;
+        const char* fileDir;
+        const char* name;
+        const char* ext;
+        const char* parent;
+    };
     const Case cases[] = {
         {"/a/b.txt", "/a/", "/a", "b.txt", ".txt", "/a"},
         {"/a/b.tar.gz", "/a/", "/a", "b.tar.gz", ".gz", "/a"},

@@ -3,9 +3,8 @@
 #include "core/text/format.h"
 #include "tests/core/text/qstring_printer.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -21,7 +20,7 @@ struct FormatCase
     const char* expected;
 };
 
-}
+} // namespace
 
 TEST(Format, MatchesTheRunTimeLibrary)
 {
@@ -178,7 +177,8 @@ TEST(Format, RefusesPatternsThatDoNotFitTheArguments)
             ADD_FAILURE() << "no error";
         } catch (const EFormatError& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find(std::string("\"") + c.pattern + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string("\"") + c.pattern + "\""), std::string::npos)
+                << message;
             EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         }
     }
@@ -192,8 +192,9 @@ TEST(Format, TakesIntegersForNumberConversions)
 
 TEST(Format, PrintsUnsignedArgumentsWithTheirValue)
 {
-    EXPECT_EQ(Format("%d %u %x", {std::numeric_limits<std::uint64_t>::max(), 4000000000u, 4000000000u}),
-              "18446744073709551615 4000000000 EE6B2800");
+    EXPECT_EQ(
+        Format("%d %u %x", {std::numeric_limits<std::uint64_t>::max(), 4000000000u, 4000000000u}),
+        "18446744073709551615 4000000000 EE6B2800");
 }
 
 TEST(Format, UsesTheGivenSeparators)

@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace {
@@ -36,7 +34,7 @@ const char* const kSample = "\xEF\xBB\xBF; settings\n"
                             "[directories]\n"
                             "Extra=1\n";
 
-}
+} // namespace
 
 TEST(IniDocument, ReadsProfileTextCaseInsensitively)
 {
@@ -130,10 +128,12 @@ TEST(IniDocument, DatesAndTimesRoundTripThroughTheirTexts)
     ini.WriteDateTime("S", "Stamp", stamp, s);
     ini.WriteDate("S", "Day", stamp, s);
     ini.WriteTime("S", "Time", stamp, s);
-    EXPECT_EQ(ini.text(), "[S]\r\nStamp=05.01.2024 09:03:07\r\nDay=05.01.2024\r\nTime=09:03:07\r\n");
+    EXPECT_EQ(ini.text(),
+              "[S]\r\nStamp=05.01.2024 09:03:07\r\nDay=05.01.2024\r\nTime=09:03:07\r\n");
     EXPECT_EQ(ini.ReadDateTime("S", "Stamp", 0, s), stamp);
     EXPECT_EQ(ini.ReadDate("S", "Day", 0, s), EncodeDate(2024, 1, 5));
-    EXPECT_EQ(DecodeDateTime(ini.ReadTime("S", "Time", 0, s)), (DateTimeParts{1899, 12, 30, 9, 3, 7, 0}));
+    EXPECT_EQ(DecodeDateTime(ini.ReadTime("S", "Time", 0, s)),
+              (DateTimeParts{1899, 12, 30, 9, 3, 7, 0}));
     EXPECT_EQ(ini.ReadDate("S", "Time", -1, s), -1);
     EXPECT_EQ(ini.ReadDateTime("S", "Missing", -1, s), -1);
 }
@@ -254,7 +254,8 @@ TEST(IniFile, WhatCannotBeReadOrWrittenIsReported)
         nowhere.WriteString("S", "K", "1");
         FAIL() << "no error";
     } catch (const EIniFileException& e) {
-        EXPECT_NE(std::string(e.what()).find("missing/folder/a.ini"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("missing/folder/a.ini"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -8,13 +8,23 @@
 TEST(LocaleFormatSettings, TurnsLocalePatternsIntoPatternTokens)
 {
     const TDateTime evening = EncodeDateTime({2024, 1, 5, 21, 3, 7, 45});
-    struct Case { const char* locale; const char* shortDate; const char* shortTime; const char* longTime;
-                  const char* dateTime; const char* longDate; const char* number; };
+    struct Case
+    {
+        const char* locale;
+        const char* shortDate;
+        const char* shortTime;
+        const char* longTime;
+        const char* dateTime;
+        const char* longDate;
+        const char* number;
+    };
     const Case cases[] = {
-        {"de_DE", "dd/mm/yy", "hh:nn", "hh:nn:ss", "05.01.24 21:03:07", "Freitag, 5. Januar 2024", "1.234,50"},
-        {"en_US", "m/d/yy", "h:nn ampm", "h:nn:ss ampm", "1/5/24 9:03:07 PM", "Friday, January 5, 2024", "1,234.50"},
-        {"fr_FR", "dd/mm/yyyy", "hh:nn", "hh:nn:ss", "05/01/2024 21:03:07", "vendredi 5 janvier 2024",
-         "1\u202f234,50"},
+        {"de_DE", "dd/mm/yy", "hh:nn", "hh:nn:ss", "05.01.24 21:03:07", "Freitag, 5. Januar 2024",
+         "1.234,50"},
+        {"en_US", "m/d/yy", "h:nn ampm", "h:nn:ss ampm", "1/5/24 9:03:07 PM",
+         "Friday, January 5, 2024", "1,234.50"},
+        {"fr_FR", "dd/mm/yyyy", "hh:nn", "hh:nn:ss", "05/01/2024 21:03:07",
+         "vendredi 5 janvier 2024", "1\u202f234,50"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);

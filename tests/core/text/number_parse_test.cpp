@@ -2,24 +2,45 @@
 // TryStrToFloat), except where a value would wrap or turn into something else than was typed.
 #include "core/text/number_parse.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 
 TEST(NumberParse, ReadsIntegers)
 {
-    struct Case { const char* text; std::optional<int> value; };
+    struct Case
+    {
+        const char* text;
+        std::optional<int> value;
+    };
     const Case cases[] = {
-        {"42", 42}, {" 42", 42}, {"\t42", 42}, {"+42", 42}, {"-42", -42}, {"0042", 42},
-        {"$FF", 255}, {"0x1F", 31}, {"0X1f", 31}, {"-$10", -16},
-        {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<int>::min()},
-        {"42 ", std::nullopt}, {"", std::nullopt}, {"4.5", std::nullopt}, {"1e3", std::nullopt},
-        {"- 4", std::nullopt}, {"$", std::nullopt}, {"0x", std::nullopt}, {"#12", std::nullopt},
-        {"abc", std::nullopt}, {"-", std::nullopt},
+        {"42", 42},
+        {" 42", 42},
+        {"\t42", 42},
+        {"+42", 42},
+        {"-42", -42},
+        {"0042", 42},
+        {"$FF", 255},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"42 ", std::nullopt},
+        {"", std::nullopt},
+        {"4.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"- 4", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"#12", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
         // The run-time library wraps these to -2147483648; a typed value must not change sign.
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"$100000000", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"$100000000", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,17 +60,43 @@ TEST(NumberParse, ReadsIntegers)
 
 TEST(NumberParse, ReadsFloats)
 {
-    struct Case { const char* text; std::optional<double> value; };
+    struct Case
+    {
+        const char* text;
+        std::optional<double> value;
+    };
     const Case cases[] = {
-        {"1.5", 1.5}, {" 1.5", 1.5}, {"1.5 ", 1.5}, {"\t1.5", 1.5}, {"1e3", 1000.0}, {"1E-3", 0.001},
-        {".5", 0.5}, {"5.", 5.0}, {"-0.5", -0.5}, {"+2", 2.0}, {"0.1", 0.1}, {"1e-400", 0.0},
+        {"1.5", 1.5},
+        {" 1.5", 1.5},
+        {"1.5 ", 1.5},
+        {"\t1.5", 1.5},
+        {"1e3", 1000.0},
+        {"1E-3", 0.001},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"-0.5", -0.5},
+        {"+2", 2.0},
+        {"0.1", 0.1},
+        {"1e-400", 0.0},
         {"123456789012345678901234567890", 1.2345678901234568e29},
-        {"", std::nullopt}, {" ", std::nullopt}, {"1,5", std::nullopt}, {"1,000.5", std::nullopt},
-        {"1e400", std::nullopt}, {"0x10", std::nullopt}, {"$10", std::nullopt}, {"1.5e", std::nullopt},
-        {"1 5", std::nullopt}, {"1.5.2", std::nullopt}, {"1d3", std::nullopt}, {"-", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1,000.5", std::nullopt},
+        {"1e400", std::nullopt},
+        {"0x10", std::nullopt},
+        {"$10", std::nullopt},
+        {"1.5e", std::nullopt},
+        {"1 5", std::nullopt},
+        {"1.5.2", std::nullopt},
+        {"1d3", std::nullopt},
+        {"-", std::nullopt},
         {".", std::nullopt},
         // The run-time library reads these as 0, NaN and infinity.
-        {"e5", std::nullopt}, {"nan", std::nullopt}, {"Inf", std::nullopt}, {"-Inf", std::nullopt},
+        {"e5", std::nullopt},
+        {"nan", std::nullopt},
+        {"Inf", std::nullopt},
+        {"-Inf", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,7 +2,6 @@
 // Lets GoogleTest show QString values in failure messages.
 
 #include <QString>
-
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os)

@@ -2,14 +2,17 @@
 // Math.Floor64).
 #include "core/text/rounding.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 
 TEST(Rounding, MatchesTheRunTimeLibrary)
 {
-    struct Case { double value; std::int64_t round, trunc, ceil, floor; };
+    struct Case
+    {
+        double value;
+        std::int64_t round, trunc, ceil, floor;
+    };
     const Case cases[] = {
         {0.5, 0, 0, 1, 0},
         {1.5, 2, 1, 2, 1},
@@ -22,8 +25,10 @@ TEST(Rounding, MatchesTheRunTimeLibrary)
         {0.49999999999999994, 0, 0, 1, 0},
         {-3.7, -4, -3, -3, -4},
         {3.7, 4, 3, 4, 3},
-        {4503599627370497.0, 4503599627370497, 4503599627370497, 4503599627370497, 4503599627370497},
-        {1000000000000000.5, 1000000000000000, 1000000000000000, 1000000000000001, 1000000000000000},
+        {4503599627370497.0, 4503599627370497, 4503599627370497, 4503599627370497,
+         4503599627370497},
+        {1000000000000000.5, 1000000000000000, 1000000000000000, 1000000000000001,
+         1000000000000000},
         {-9.2233720368547748e18, -9223372036854774784, -9223372036854774784, -9223372036854774784,
          -9223372036854774784},
     };
@@ -38,8 +43,12 @@ TEST(Rounding, MatchesTheRunTimeLibrary)
 
 TEST(Rounding, RefusesValuesWithoutAnInteger)
 {
-    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), 9223372036854775808.0, -9.3e18, 1e300};
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          9223372036854775808.0,
+                          -9.3e18,
+                          1e300};
     for (const double v : bad) {
         SCOPED_TRACE(v);
         EXPECT_THROW(Round(v), EInvalidOp);

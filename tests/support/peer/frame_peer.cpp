@@ -1,13 +1,12 @@
 #include "tests/support/peer/frame_peer.h"
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstring>
 
 namespace {
 
@@ -26,11 +25,12 @@ void sendAll(int fd, const PeerBytes& bytes)
     }
 }
 
-}
+} // namespace
 
 PeerBytes EncodeFrame(bool control, const PeerBytes& payload)
 {
-    const auto lengthByte = static_cast<std::uint8_t>(((payload.size() - 1) & 0x7F) | (control ? 0x80 : 0));
+    const auto lengthByte =
+        static_cast<std::uint8_t>(((payload.size() - 1) & 0x7F) | (control ? 0x80 : 0));
     PeerBytes frame{0x42, lengthByte, static_cast<std::uint8_t>(~lengthByte)};
     std::uint16_t sum = 0;
     for (const std::uint8_t byte : payload) {
@@ -207,11 +207,14 @@ void TestFramePeer::run()
             if (pending.size() < length + kFrameOverhead)
                 break;
             PeerFrame frame;
-            frame.raw.assign(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(length + kFrameOverhead));
+            frame.raw.assign(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(
+                                                                    length + kFrameOverhead));
             frame.control = (pending[1] & 0x80) != 0;
             frame.payload.assign(pending.begin() + kHeaderSize,
-                                 pending.begin() + static_cast<std::ptrdiff_t>(kHeaderSize + length));
-            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(length + kFrameOverhead));
+                                 pending.begin() +
+                                     static_cast<std::ptrdiff_t>(kHeaderSize + length));
+            pending.erase(pending.begin(),
+                          pending.begin() + static_cast<std::ptrdiff_t>(length + kFrameOverhead));
             {
                 const std::lock_guard lock(mutex_);
                 requests_.push_back(frame);

@@ -5,7 +5,6 @@
 // writes with pauses, cut short, followed by stray bytes, or followed by closing the connection.
 
 #include <QString>
-
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -25,19 +24,19 @@ struct PeerFrame
 {
     bool control = false;
     PeerBytes payload;
-    PeerBytes raw;  // the frame bytes exactly as received
+    PeerBytes raw; // the frame bytes exactly as received
 };
 
 struct PeerWrite
 {
     PeerBytes bytes;
-    int delayMs = 0;  // pause before this write
+    int delayMs = 0; // pause before this write
 };
 
 struct PeerReply
 {
-    std::vector<PeerWrite> writes;  // none: the peer stays silent
-    bool closeAfter = false;        // close the connection after the writes
+    std::vector<PeerWrite> writes; // none: the peer stays silent
+    bool closeAfter = false;       // close the connection after the writes
 
     static PeerReply control(const PeerBytes& payload);
     static PeerReply data(const PeerBytes& payload);

@@ -17,7 +17,7 @@ QString journalPath(const QTemporaryDir& directory)
     return directory.filePath(QStringLiteral("journal.jsonl"));
 }
 
-}  // namespace
+} // namespace
 
 SimulatorProcess::SimulatorProcess(QJsonObject scenario) : scenario_(std::move(scenario))
 {
@@ -65,9 +65,14 @@ bool SimulatorProcess::start(int timeoutMs)
     }
     scenarioFile.close();
 
-    QStringList arguments = {QStringLiteral("-B"), QDir(simulatorDirectory()).filePath(QStringLiteral("simulator.py")),
-                             QStringLiteral("--scenario"), scenarioPath, QStringLiteral("--port-file"), portPath,
-                             QStringLiteral("--idle-timeout"), kIdleTimeoutSeconds};
+    QStringList arguments = {QStringLiteral("-B"),
+                             QDir(simulatorDirectory()).filePath(QStringLiteral("simulator.py")),
+                             QStringLiteral("--scenario"),
+                             scenarioPath,
+                             QStringLiteral("--port-file"),
+                             portPath,
+                             QStringLiteral("--idle-timeout"),
+                             kIdleTimeoutSeconds};
     if (journalEnabled_)
         arguments << QStringLiteral("--journal") << journalPath(directory_);
     process_.start(QStringLiteral("python3"), arguments);
@@ -112,8 +117,10 @@ std::vector<SimulatorFrame> SimulatorProcess::journal() const
             frame.event = line.value(QStringLiteral("event")).toString();
         } else {
             frame.sent = direction == QStringLiteral("tx");
-            frame.control = line.value(QStringLiteral("flag")).toString() == QStringLiteral("control");
-            frame.payload = QByteArray::fromHex(line.value(QStringLiteral("payload")).toString().toLatin1());
+            frame.control =
+                line.value(QStringLiteral("flag")).toString() == QStringLiteral("control");
+            frame.payload =
+                QByteArray::fromHex(line.value(QStringLiteral("payload")).toString().toLatin1());
         }
         frames.push_back(frame);
     }

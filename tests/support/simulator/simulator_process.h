@@ -15,16 +15,15 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <vector>
 
 // One line of the simulator's journal.
 struct SimulatorFrame
 {
-    bool sent = false;      // true: the simulator's answer ("tx"); false: a request it received
-    bool control = false;   // control frame (false: data frame)
-    QByteArray payload;     // empty for bytes that did not form a frame
-    QString event;          // non-empty for event lines (connections, faults, exit)
+    bool sent = false;    // true: the simulator's answer ("tx"); false: a request it received
+    bool control = false; // control frame (false: data frame)
+    QByteArray payload;   // empty for bytes that did not form a frame
+    QString event;        // non-empty for event lines (connections, faults, exit)
 };
 
 class SimulatorProcess
