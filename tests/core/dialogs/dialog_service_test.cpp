@@ -1,6 +1,6 @@
-#include "core/platform/dialog_service.h"
-#include "core/platform/qt_dialog_service.h"
+#include "core/dialogs/qt_dialog_service.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,4 +1,4 @@
-#include "core/platform/qt_dialog_service.h"
+#include "core/dialogs/qt_dialog_service.h"
 
 #include <QApplication>
 #include <QInputDialog>
