@@ -2,8 +2,8 @@
 #include "core/settings/app_config_manager.h"
 #include "core/settings/config_error_window.h"
 #include "core/text/file_paths.h"
-#include "tests/core/settings/settings_sandbox.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/settings/settings_sandbox.h"
 
 #include <QDir>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "core/settings/exe_data_stream.h"
-#include "tests/core/settings/settings_sandbox.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/settings/settings_sandbox.h"
 
 #include <QDir>
 #include <QProcess>
