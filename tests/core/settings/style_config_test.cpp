@@ -5,8 +5,8 @@
 #include "core/settings/service_config.h"
 #include "core/settings/style_config.h"
 #include "tests/core/settings/python_folder.h"
-#include "tests/core/settings/settings_sandbox.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/settings/settings_sandbox.h"
 
 #include <QDir>
 #include <QFile>
