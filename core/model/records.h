@@ -7,6 +7,7 @@
 // tracks live in one TTrackList behind a shared_ptr that every copy of a TTOVR_FileContent shares,
 // and a track's values are a vector. The 0.5 MB configuration is held on the heap and shared.
 
+#include "core/model/program_version.h"
 #include "core/text/datetime.h"
 
 #include <QChar>
@@ -342,10 +343,7 @@ struct TIEEE754Components
     TIEEE754Category Category = fcZero;
 };
 
-// Program version 4.0.34.
-constexpr int kProgramVersionMajor = 4;
-constexpr int kProgramVersionMinor = 0;
-constexpr int kProgramVersionBuild = 34;
+// "Major.Minor.Build" of the program version.
 QString ProgramVersionText();
 
 QString DeviceGenerationName(std::uint8_t deviceType);

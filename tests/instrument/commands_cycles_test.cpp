@@ -53,7 +53,7 @@ TEST_F(CyclesTest, EntriesAreIndexedByCycleAndCountedWhenAcknowledged)
         const std::vector<PeerBytes> payloads = peer.requestPayloads();
         EXPECT_EQ(std::vector<PeerBytes>(payloads.begin() + static_cast<std::ptrdiff_t>(before),
                                          payloads.end()),
-                  (std::vector<PeerBytes>{{12, 4, 0, 34},
+                  (std::vector<PeerBytes>{ModuleIdRequestWithVersion(),
                                           {6, 0},
                                           {12, 255, 255, 255},
                                           {6, 1},

@@ -57,7 +57,7 @@ TEST_F(CommandsRequestTest, RequestBytes)
              TTOVR_ModuleID id;
              ReadModuleID(e, 1, id, err);
          }),
-         {12, 4, 0, 34}},
+         ModuleIdRequestWithVersion()},
         {"ReadModuleID without version",
          WithErr([](auto& e, auto& err) {
              TTOVR_ModuleID id;
