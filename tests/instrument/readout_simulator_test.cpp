@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -250,6 +251,20 @@ TEST_F(ReadOutTest, SlotsBeyondTheSixtyTwoOfAConfigurationAreNotRead)
 
 // --- timeouts and stopping -------------------------------------------------------------------
 
+// Gives the record requests that the simulator leaves unanswered (counted from 1) the short waits
+// and every other request patient ones. The read-out lets the window pump after each record
+// request, and from the first one on its label counts the records.
+void WaitBrieflyForSilentRecordRequests(RecordingProgress& progress, SimulatorLink& link,
+                                        std::set<int> silent)
+{
+    progress.onPump = [&link, silent, sent = 0](RecordingProgress& p) mutable {
+        if (p.labels.isEmpty() || !p.labels.back().startsWith(QStringLiteral("Load data")))
+            return;
+        ++sent;
+        link.connection.setTimeouts(silent.count(sent + 1) ? ShortTimeouts() : PatientTimeouts());
+    };
+}
+
 TEST_F(ReadOutTest, TwoTimeoutsInARowAreForgivenAndTheReadOutGoesOn)
 {
     // Records 2 and 4 each need three requests; a data block in between resets the count.
@@ -257,6 +272,7 @@ TEST_F(ReadOutTest, TwoTimeoutsInARowAreForgivenAndTheReadOutGoesOn)
         WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
                   FaultAt(QStringLiteral("silence"), kCmdReadOutNextRecord, {2, 3, 5, 6})));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
+    WaitBrieflyForSilentRecordRequests(progress, link, {2, 3, 5, 6});
 
     const ReadOutRun run = readOut(link);
 
@@ -274,6 +290,7 @@ TEST_F(ReadOutTest, ThirdTimeoutInARowEndsTheReadOutKeepingTheRecordsBefore)
         WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
                   FaultAt(QStringLiteral("silence"), kCmdReadOutNextRecord, {2, 3, 4})));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
+    WaitBrieflyForSilentRecordRequests(progress, link, {2, 3, 4});
 
     const ReadOutRun run = readOut(link);
 
