@@ -300,8 +300,11 @@ std::uint8_t ReadAllData(TCommandExchange& exchange, TReadOutProgress& progress,
                          const TRealTime& to, std::uint8_t& err, const QString& fileName)
 {
     TDataFileWriter file(ReadOutFilePath(folder, fileName));
-    if (!file.create())
+    // A file error, not an instrument without data: the caller must not report "no data".
+    if (!file.create()) {
+        err = kResultFileSaveError;
         return 0;
+    }
     TReadOut readOut(exchange, progress, file);
     try {
         const std::uint8_t result = readOut.run(mode, from, to);

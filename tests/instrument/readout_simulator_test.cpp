@@ -3,6 +3,7 @@
 // holding what was accepted before it.
 
 #include "core/model/records.h"
+#include "core/model/result_codes.h"
 #include "evaluation/data_file_reader.h"
 #include "instrument/readout_commands.h"
 #include "readout_fixture.h"
@@ -592,7 +593,7 @@ TEST_F(ReadOutTest, MissingFolderRaisesBeforeAnythingIsSent)
     EXPECT_EQ(err, 99);
 }
 
-TEST_F(ReadOutTest, FileThatCannotBeCreatedReturnsZeroWithoutShowingAnything)
+TEST_F(ReadOutTest, FileThatCannotBeCreatedIsAFileErrorWithoutShowingAnything)
 {
     ASSERT_TRUE(QDir(folder.path()).mkdir(kFileName)); // a folder where the file should go
     SimulatorLink link(QJsonObject{});
@@ -602,7 +603,7 @@ TEST_F(ReadOutTest, FileThatCannotBeCreatedReturnsZeroWithoutShowingAnything)
                           kFileName),
               0);
 
-    EXPECT_EQ(err, 99);
+    EXPECT_EQ(err, kResultFileSaveError);
     EXPECT_EQ(progress.starts, 0);
 }
 
