@@ -3,9 +3,10 @@
 // their raw configuration blocks) and of one measurement data set (tracks of time-stamped values).
 // They are plain values; the few operations on them live in records.cpp.
 //
-// Ownership differs from the instrument firmware's heritage of linked heap lists: a data set's
-// tracks live in one TTrackList behind a shared_ptr that every copy of a TTOVR_FileContent shares,
-// and a track's values are a vector. The 0.5 MB configuration is held on the heap and shared.
+// Who owns what: a data set's tracks live in one TTrackList behind a shared_ptr that every copy of
+// a TTOVR_FileContent shares (lists, cards and diagrams show the same tracks without copying them),
+// and a track's values are a vector in time order. The 0.5 MB configuration is held on the heap
+// and shared the same way.
 
 #include "core/model/program_version.h"
 #include "core/text/datetime.h"
