@@ -177,9 +177,9 @@ void transmitterResults(const TComponentContext& c, TComponentResultList& list)
         append(list, kNoValidResult);
         return;
     }
-    const double unitFactor =
-        DecodeTransmitterUnitFactor(c.component, c.configuration.TOVR_ModuleID.ByteOrder);
-    const double sum = GetFrameSingle(c.data, 4, c.flag);
+    const double unitFactor = static_cast<double>(
+        DecodeTransmitterUnitFactor(c.component, c.configuration.TOVR_ModuleID.ByteOrder));
+    const double sum = static_cast<double>(GetFrameSingle(c.data, 4, c.flag));
     const auto count = static_cast<std::int32_t>(ReadFrameInt32(c.data, 8, c.flag));
     const double mean = (count > 0 ? sum / count : 0.0) * unitFactor;
     if (mean > kTransmitterUpperBound || mean < kTransmitterLowerBound) {
@@ -187,8 +187,8 @@ void transmitterResults(const TComponentContext& c, TComponentResultList& list)
                plainResult(kTransmitterLowerBound, kTransmitterLowerBound, kTransmitterLowerBound));
         return;
     }
-    const double rawMinimum = GetFrameSingle(c.data, 12, c.flag);
-    const double rawMaximum = GetFrameSingle(c.data, 16, c.flag);
+    const double rawMinimum = static_cast<double>(GetFrameSingle(c.data, 12, c.flag));
+    const double rawMaximum = static_cast<double>(GetFrameSingle(c.data, 16, c.flag));
     append(list, plainResult(mean, rawMinimum * unitFactor, rawMaximum * unitFactor));
 }
 

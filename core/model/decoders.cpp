@@ -174,13 +174,13 @@ TGlobalPosition DecodeGpsBlock(ConstBytes buffer, std::int32_t position, std::ui
         gps.GPS_Status = buffer[static_cast<std::size_t>(position)];
         if (gps.GPS_Status != kGpsValid)
             return gps;
-        gps.Lattitude = ReadFrameSingle(buffer, position + 1, flag);
+        gps.Lattitude = static_cast<double>(ReadFrameSingle(buffer, position + 1, flag));
         gps.NS_Indicator = QChar(buffer[static_cast<std::size_t>(position + 5)]);
-        gps.Longitude = ReadFrameSingle(buffer, position + 6, flag);
+        gps.Longitude = static_cast<double>(ReadFrameSingle(buffer, position + 6, flag));
         gps.EW_Indicator = QChar(buffer[static_cast<std::size_t>(position + 10)]);
-        gps.Altitude = ReadFrameSingle(buffer, position + 11, flag);
+        gps.Altitude = static_cast<double>(ReadFrameSingle(buffer, position + 11, flag));
         gps.Unit_Indicator = QChar(buffer[static_cast<std::size_t>(position + 15)]);
-        gps.Deviation = ReadFrameSingle(buffer, position + 16, flag);
+        gps.Deviation = static_cast<double>(ReadFrameSingle(buffer, position + 16, flag));
         if (gps.NS_Indicator == u'S' && gps.Lattitude > 0 && gps.Lattitude < 90)
             gps.Lattitude = -gps.Lattitude;
         if (gps.EW_Indicator == u'W' && gps.Longitude > 0 && gps.Longitude < 180)
