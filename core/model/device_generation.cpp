@@ -11,10 +11,9 @@ constexpr std::uint8_t kBigEndian = 0;
 // The older identification counts 32 bit-controlled components, the size of its masks.
 constexpr std::uint32_t kOlderBitControlledComponents = 32;
 
-constexpr TDeviceGeneration Older(std::uint32_t deviceType, const char* version, bool hasGps)
+constexpr TDeviceGeneration Older(const char* version, bool hasGps)
 {
     TDeviceGeneration g;
-    g.DeviceType = deviceType;
     g.Name = "TOVR V";
     g.Version = version;
     g.HasComponents = true;
@@ -33,7 +32,6 @@ constexpr TDeviceGeneration Older(std::uint32_t deviceType, const char* version,
 constexpr TDeviceGeneration Wide()
 {
     TDeviceGeneration g;
-    g.DeviceType = 4;
     g.Name = "TOVR32 V";
     g.Version = "1.0";
     g.HasComponents = true;
@@ -49,19 +47,20 @@ constexpr TDeviceGeneration Wide()
 // Read like the older generations, but without components nothing of a data record is used.
 constexpr TDeviceGeneration Unknown()
 {
-    TDeviceGeneration g = Older(0, "", false);
+    TDeviceGeneration g = Older("", false);
     g.Name = "Unknown";
     g.HasComponents = false;
     g.DataRecordHeaderLength = 0;
     return g;
 }
 
+// Indexed by device type; entry 0 also stands for every type above 4.
 constexpr std::array<TDeviceGeneration, 5> kGenerations = {
     Unknown(),
     // Type 3 records carry the GPS block like types 2 and 4, at the same offset.
-    Older(1, "1.0", false),
-    Older(2, "1.1", true),
-    Older(3, "2.0", true),
+    Older("1.0", false),
+    Older("1.1", true),
+    Older("2.0", true),
     Wide(),
 };
 

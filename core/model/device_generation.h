@@ -12,14 +12,13 @@
 
 // A data record starts with the time stamp; after it, from type 2 on, comes the GPS block.
 constexpr std::uint32_t kDataRecordTimeStampLength = 7;
-constexpr std::int32_t kDataRecordGpsOffset = 7;
+constexpr std::int32_t kDataRecordGpsOffset = std::int32_t(kDataRecordTimeStampLength);
 
 // Payload bytes of one 128-byte block, the most a configuration record carries.
 constexpr std::uint32_t kConfigurationBytesPerRecord = kMsgDataSize - 1;
 
 struct TDeviceGeneration
 {
-    std::uint32_t DeviceType = 0; // 0 in the entry of the unknown types
     // The name ("*" catalogue key) and the version appended to it untranslated.
     const char* Name = "";
     const char* Version = "";
