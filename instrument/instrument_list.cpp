@@ -355,7 +355,7 @@ void TInstrumentList::GetConnection(const QString& DevId, bool showError)
         engine_->run(kReservationText);
     } catch (const EPythonError& error) {
         combo_.enabled = wasEnabled;
-        if (error.typeName != QStringLiteral("ValueError"))
+        if (!IsPythonValueError(error))
             throw;
         if (showError)
             ShowErrorDialog(2, QString());

@@ -2,13 +2,15 @@
 // What the instrument list needs of the embedded Python runtime: running texts in module
 // __main__, setting plain values there, and bridge variables (Python objects in __main__ whose
 // every assignment to `.value` calls back into the program, also when the value is equal).
-// The runtime loader implements it; tests may run the texts in another interpreter.
+// TEmbeddedPythonSession runs them in the program's runtime; tests may also run them in another
+// interpreter.
+
+#include "core/settings/python_runtime.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 // A Python object as a bridge variable hands it over.
@@ -21,26 +23,18 @@ struct TPyValue
     std::vector<TPyValue> items; // List and Tuple
 };
 
-// A Python exception that left a run; `typeName` is the exception class's name ("ValueError").
-class EPythonError : public std::runtime_error
-{
-public:
-    EPythonError(const QString& type, const QString& text)
-        : std::runtime_error((type + QStringLiteral(": ") + text).toStdString()), typeName(type),
-          message(text)
-    {
-    }
-    QString typeName;
-    QString message;
-};
+// A Python exception that left a run is an EPythonError ("ExceptionType: message").
+// True for a ValueError (or an error of a class named so).
+bool IsPythonValueError(const EPythonError& error);
 
 class TPythonSession
 {
 public:
     virtual ~TPythonSession() = default;
-    // Runs the lines as one text in __main__ (file name "<string>"). A Python exception raises
-    // EPythonError; bridge callbacks run during the run, in the order of the assignments, and
-    // an exception that a callback raises ends the run and passes on.
+    // Runs the lines as one text in __main__. The bridge callbacks run in the order of the
+    // assignments, the ones made before a Python exception included; an exception that a
+    // callback raises passes on (the later callbacks do not run), else a Python exception raises
+    // EPythonError.
     virtual void run(const QStringList& lines) = 0;
     // Sets a variable of __main__ to a str or an int; never parsed as Python source.
     virtual void setText(const QString& name, const QString& value) = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The instrument list against the registration-service stand-in (tools/app-adapter), its Python
-// texts run by a python3 child process; the scenario and the stand-in's journal live in a
-// temporary folder.
+// texts run in the program's embedded runtime or in a python3 child process (both must behave
+// alike); the scenario and the stand-in's journal live in a temporary folder.
 
+#include "instrument/embedded_python_session.h"
 #include "instrument/instrument_list.h"
 #include "tests/support/python/python_child_session.h"
 #include "tests/support/scripted_dialog_service.h"
@@ -37,19 +38,77 @@ struct AdapterCall
     QString raised;
 };
 
-class InstrumentListFixture : public ::testing::Test
+enum class SessionKind { Embedded, Child };
+
+inline std::string SessionName(const ::testing::TestParamInfo<SessionKind>& info)
+{
+    return info.param == SessionKind::Embedded ? "Embedded" : "Child";
+}
+
+// Counts the texts run, whatever runs them.
+class CountingSession : public TPythonSession
+{
+public:
+    explicit CountingSession(std::unique_ptr<TPythonSession> inner) : inner_(std::move(inner)) {}
+    void run(const QStringList& lines) override
+    {
+        ++runs;
+        inner_->run(lines);
+    }
+    void setText(const QString& name, const QString& value) override
+    {
+        inner_->setText(name, value);
+    }
+    void setInteger(const QString& name, std::int64_t value) override
+    {
+        inner_->setInteger(name, value);
+    }
+    void bindVariable(const QString& name,
+                      std::function<void(const TPyValue& value)> onChange) override
+    {
+        inner_->bindVariable(name, std::move(onChange));
+    }
+    int runs = 0;
+
+private:
+    std::unique_ptr<TPythonSession> inner_;
+};
+
+inline QString AppAdapterFolder()
+{
+    return QDir(SimulatorProcess::simulatorDirectory()).filePath(QStringLiteral("../app-adapter"));
+}
+
+class InstrumentListFixture : public ::testing::TestWithParam<SessionKind>
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MKESTRA_APP_ADAPTER_SCENARIO"), scenarioPath());
-        environment.insert(QStringLiteral("MKESTRA_APP_ADAPTER_JOURNAL"), journalPath());
-        session = std::make_unique<PythonChildSession>(
-            QDir(SimulatorProcess::simulatorDirectory()).filePath(QStringLiteral("../app-adapter")),
-            environment);
-        ASSERT_TRUE(session->started());
+        if (GetParam() == SessionKind::Embedded) {
+            PythonRuntime& runtime = PythonRuntime::instance();
+            PythonLoadError error;
+            ASSERT_TRUE(runtime.Load(QStringLiteral(MKESTRA_PYTHON_RUNTIME), &error))
+                << error.message.toStdString();
+            runtime.Initialize({AppAdapterFolder()});
+            auto embedded = std::make_unique<TEmbeddedPythonSession>(runtime);
+            // One interpreter for the whole program: a fresh stand-in and its files per test.
+            embedded->setText(QStringLiteral("_mk_scenario"), scenarioPath());
+            embedded->setText(QStringLiteral("_mk_journal"), journalPath());
+            embedded->run(
+                {QStringLiteral("import importlib, os, app_adapter.app_adapter"),
+                 QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_SCENARIO'] = _mk_scenario"),
+                 QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_JOURNAL'] = _mk_journal"),
+                 QStringLiteral("importlib.reload(app_adapter.app_adapter)")});
+            session = std::make_unique<CountingSession>(std::move(embedded));
+        } else {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("MKESTRA_APP_ADAPTER_SCENARIO"), scenarioPath());
+            environment.insert(QStringLiteral("MKESTRA_APP_ADAPTER_JOURNAL"), journalPath());
+            auto child = std::make_unique<PythonChildSession>(AppAdapterFolder(), environment);
+            ASSERT_TRUE(child->started());
+            session = std::make_unique<CountingSession>(std::move(child));
+        }
         list = std::make_unique<TInstrumentList>();
         list->App = QStringLiteral("viewer - anna - pc-7.lab");
         list->ZfdIp = QStringLiteral("[::1]");
@@ -121,6 +180,6 @@ protected:
 
     QTemporaryDir folder;
     ScriptedDialogService dialogs;
-    std::unique_ptr<PythonChildSession> session;
+    std::unique_ptr<CountingSession> session;
     std::unique_ptr<TInstrumentList> list;
 };

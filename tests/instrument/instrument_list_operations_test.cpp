@@ -30,7 +30,7 @@ protected:
     QObject sender;
 };
 
-TEST_F(ServedInstrumentTest, TheSelectedInstrumentIsReservedServedAndReleased)
+TEST_P(ServedInstrumentTest, TheSelectedInstrumentIsReservedServedAndReleased)
 {
     initialize({Device(QStringLiteral("SIM.4711.1"), 1, simulator.port())});
     std::uint8_t actionResult = 99;
@@ -59,7 +59,7 @@ TEST_F(ServedInstrumentTest, TheSelectedInstrumentIsReservedServedAndReleased)
     EXPECT_EQ(list->getDeviceState(QStringLiteral("SIM.4711.1")), 1);
 }
 
-TEST_F(ServedInstrumentTest, ReserveAndReleaseStayPairedWhenThingsFail)
+TEST_P(ServedInstrumentTest, ReserveAndReleaseStayPairedWhenThingsFail)
 {
     struct Case
     {
@@ -107,5 +107,8 @@ TEST_F(ServedInstrumentTest, ReserveAndReleaseStayPairedWhenThingsFail)
         EXPECT_FALSE(connection.connected());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ServedInstrumentTest,
+                         ::testing::Values(SessionKind::Embedded, SessionKind::Child), SessionName);
 
 } // namespace

@@ -17,7 +17,7 @@ std::vector<std::pair<QString, int>> Entries(const TInstrumentCombo& combo)
     return entries;
 }
 
-TEST_F(InstrumentListTest, RefreshListsFilteredDevicesWithStateIconsAndSelectsTheFirst)
+TEST_P(InstrumentListTest, RefreshListsFilteredDevicesWithStateIconsAndSelectsTheFirst)
 {
     QJsonObject busy = Device(QStringLiteral("XYZ.9"), 2);
     busy.insert("blocker", QJsonArray{"True", "viewer", "pc7", "anna"});
@@ -59,7 +59,7 @@ TEST_F(InstrumentListTest, RefreshListsFilteredDevicesWithStateIconsAndSelectsTh
     EXPECT_EQ(list->combo().selected, 1) << "the chosen entry stays chosen";
 }
 
-TEST_F(InstrumentListTest, SetUpPassesTheSettingsAsObjects)
+TEST_P(InstrumentListTest, SetUpPassesTheSettingsAsObjects)
 {
     list->ZfdPort.clear(); // an empty port falls back to 8008
     list->App = QStringLiteral("view\"er - an'na - pc\\7");
@@ -76,7 +76,7 @@ TEST_F(InstrumentListTest, SetUpPassesTheSettingsAsObjects)
     EXPECT_EQ(list->combo().hint, QStringLiteral("No measuring device available"));
 }
 
-TEST_F(InstrumentListTest, AnIdFullOfQuotesIsPassedAsItIsAndRunsNoCode)
+TEST_P(InstrumentListTest, AnIdFullOfQuotesIsPassedAsItIsAndRunsNoCode)
 {
     const QString marker = folder.filePath(QStringLiteral("ran"));
     const QString crafted =
@@ -94,7 +94,7 @@ TEST_F(InstrumentListTest, AnIdFullOfQuotesIsPassedAsItIsAndRunsNoCode)
     EXPECT_TRUE(list->ConnectedInstruments().empty());
 }
 
-TEST_F(InstrumentListTest, ReservationMakesAnEntryAndTheReleaseRemovesIt)
+TEST_P(InstrumentListTest, ReservationMakesAnEntryAndTheReleaseRemovesIt)
 {
     int changes = 0;
     list->OnChange = [&] { ++changes; };
@@ -122,7 +122,7 @@ TEST_F(InstrumentListTest, ReservationMakesAnEntryAndTheReleaseRemovesIt)
     EXPECT_TRUE(list->ConnectedInstruments().empty());
 }
 
-TEST_F(InstrumentListTest, EachAnswerCodeCountingAsSuccessCarriesItsOwnSocket)
+TEST_P(InstrumentListTest, EachAnswerCodeCountingAsSuccessCarriesItsOwnSocket)
 {
     QJsonObject second = Device(QStringLiteral("B.1"), 1, 2222);
     second.insert("reserve", QJsonObject{{"error_code", 10}, {"error", "reserved again"}});
@@ -143,7 +143,7 @@ TEST_F(InstrumentListTest, EachAnswerCodeCountingAsSuccessCarriesItsOwnSocket)
               (std::vector<std::pair<QString, int>>{{"A.1", 1111}, {"B.1", 2222}, {"C.1", 3333}}));
 }
 
-TEST_F(InstrumentListTest, ReleasesInARowEachRemoveTheirOwnEntry)
+TEST_P(InstrumentListTest, ReleasesInARowEachRemoveTheirOwnEntry)
 {
     initialize({Device(QStringLiteral("A.1"), 1, 1111), Device(QStringLiteral("B.1"), 1, 2222)});
     list->GetConnection(QStringLiteral("A.1"), true);
@@ -157,7 +157,7 @@ TEST_F(InstrumentListTest, ReleasesInARowEachRemoveTheirOwnEntry)
     EXPECT_TRUE(list->ConnectedInstruments().empty());
 }
 
-TEST_F(InstrumentListTest, ANewReservationReplacesAStaleSocket)
+TEST_P(InstrumentListTest, ANewReservationReplacesAStaleSocket)
 {
     initialize({Device(QStringLiteral("A.1"), 1, 1111)});
     list->GetConnection(QStringLiteral("A.1"), true);
@@ -167,7 +167,7 @@ TEST_F(InstrumentListTest, ANewReservationReplacesAStaleSocket)
     EXPECT_EQ(list->ConnectedInstruments().front().ComSocket.ComPort, 5555);
 }
 
-TEST_F(InstrumentListTest, ServiceErrorsDuringAReservation)
+TEST_P(InstrumentListTest, ServiceErrorsDuringAReservation)
 {
     QJsonObject refused = Device(QStringLiteral("R.1"));
     refused.insert("reserve", QJsonObject{{"error_code", 55}, {"error", "Device is busy"}});
@@ -197,7 +197,7 @@ TEST_F(InstrumentListTest, ServiceErrorsDuringAReservation)
     EXPECT_TRUE(list->ConnectedInstruments().empty());
 }
 
-TEST_F(InstrumentListTest, ServiceThatDoesNotAnswerAsksOnceAndAbortStopsTheRefresh)
+TEST_P(InstrumentListTest, ServiceThatDoesNotAnswerAsksOnceAndAbortStopsTheRefresh)
 {
     initialize({Device(QStringLiteral("A.1"))});
     list->timer().start();
@@ -225,7 +225,7 @@ TEST_F(InstrumentListTest, ServiceThatDoesNotAnswerAsksOnceAndAbortStopsTheRefre
     EXPECT_EQ(list->combo().hint, QStringLiteral("No measuring device available"));
 }
 
-TEST_F(InstrumentListTest, ATickInsideTheServiceQuestionDoesNotAskAgain)
+TEST_P(InstrumentListTest, ATickInsideTheServiceQuestionDoesNotAskAgain)
 {
     initialize({Device(QStringLiteral("A.1"))});
     writeScenario({{"service", "down"}});
@@ -242,7 +242,7 @@ TEST_F(InstrumentListTest, ATickInsideTheServiceQuestionDoesNotAskAgain)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
-TEST_F(InstrumentListTest, ASelectedDeviceThatLeavesStaysWithIconZeroAndNoId)
+TEST_P(InstrumentListTest, ASelectedDeviceThatLeavesStaysWithIconZeroAndNoId)
 {
     initialize({Device(QStringLiteral("A.1")), Device(QStringLiteral("B.1"))});
     list->selectEntry(1);
@@ -257,19 +257,19 @@ TEST_F(InstrumentListTest, ASelectedDeviceThatLeavesStaysWithIconZeroAndNoId)
     EXPECT_TRUE(list->markedIds().isEmpty());
 }
 
-TEST_F(InstrumentListTest, NoRefreshWhileTheDropDownIsOpen)
+TEST_P(InstrumentListTest, NoRefreshWhileTheDropDownIsOpen)
 {
     initialize({Device(QStringLiteral("A.1"))});
-    const std::size_t runs = session->runs.size();
+    const int runs = session->runs;
     list->setDroppedDown(true);
     list->timerTimer();
-    EXPECT_EQ(session->runs.size(), runs);
+    EXPECT_EQ(session->runs, runs);
     list->setDroppedDown(false);
     list->cbbInstrumentsDropDown();
-    EXPECT_EQ(session->runs.size(), runs + 1);
+    EXPECT_EQ(session->runs, runs + 1);
 }
 
-TEST_F(InstrumentListTest, ScanAndStealRunTheirCallThenRefresh)
+TEST_P(InstrumentListTest, ScanAndStealRunTheirCallThenRefresh)
 {
     initialize({Device(QStringLiteral("A.1"), 2)});
     writeScenario({{"raises", QJsonObject{{"scan", QJsonArray{"RuntimeError", "no scan"}}}},
@@ -284,7 +284,7 @@ TEST_F(InstrumentListTest, ScanAndStealRunTheirCallThenRefresh)
                                          "get_device_state", "get_device_list"}));
 }
 
-TEST_F(InstrumentListTest, DestroyingTheListReleasesWhatItReserved)
+TEST_P(InstrumentListTest, DestroyingTheListReleasesWhatItReserved)
 {
     initialize({Device(QStringLiteral("A.1")), Device(QStringLiteral("B.1"))});
     list->GetConnection(QStringLiteral("A.1"), true);
@@ -294,6 +294,9 @@ TEST_F(InstrumentListTest, DestroyingTheListReleasesWhatItReserved)
     EXPECT_TRUE(names.contains("release_device A.1"));
     EXPECT_TRUE(names.contains("release_device B.1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, InstrumentListTest,
+                         ::testing::Values(SessionKind::Embedded, SessionKind::Child), SessionName);
 
 TEST(InstrumentListParts, InstrumentIdAndBlockerOfTheIdentity)
 {

@@ -80,7 +80,6 @@ void PythonChildSession::expectDone()
 
 void PythonChildSession::run(const QStringList& lines)
 {
-    runs.push_back(lines);
     send({{"op", "run"}, {"lines", QJsonArray::fromStringList(lines)}});
     std::exception_ptr failure;
     for (;;) {
@@ -100,8 +99,10 @@ void PythonChildSession::run(const QStringList& lines)
         if (failure)
             std::rethrow_exception(failure);
         if (answer.contains(QStringLiteral("error")))
-            throw EPythonError(answer.value(QStringLiteral("error")).toString(),
-                               answer.value(QStringLiteral("message")).toString());
+            throw EPythonError((answer.value(QStringLiteral("error")).toString() +
+                                QStringLiteral(": ") +
+                                answer.value(QStringLiteral("message")).toString())
+                                   .toStdString());
         return;
     }
 }

@@ -27,9 +27,6 @@ public:
     void bindVariable(const QString& name,
                       std::function<void(const TPyValue& value)> onChange) override;
 
-    // Every run text, in order.
-    std::vector<QStringList> runs;
-
 private:
     void send(const QJsonObject& message);
     QJsonObject receive();
