@@ -295,6 +295,41 @@ TEST_P(InstrumentListTest, DestroyingTheListReleasesWhatItReserved)
     EXPECT_TRUE(names.contains("release_device B.1"));
 }
 
+TEST_P(InstrumentListTest, BridgeVariablesCallBackOnEveryAssignmentInOrder)
+{
+    std::vector<TPyValue> seen;
+    session->bindVariable(QStringLiteral("probe"), [&](const TPyValue& v) { seen.push_back(v); });
+    session->bindVariable(QStringLiteral("stopper"),
+                          [](const TPyValue&) { throw std::runtime_error("stop"); });
+    try {
+        session->run({QStringLiteral("probe.value = 1"), QStringLiteral("probe.value = 1"),
+                      QStringLiteral("probe.value = 'x'"),
+                      QStringLiteral("probe.value = [True, ('True', 2)]"),
+                      QStringLiteral("probe.value = None"),
+                      QStringLiteral("raise ValueError('late')")});
+        ADD_FAILURE() << "the Python error passes on";
+    } catch (const EPythonError& error) {
+        EXPECT_TRUE(IsPythonValueError(error)) << error.what();
+    }
+    ASSERT_EQ(seen.size(), 5u) << "equal values call back too, and before the error";
+    EXPECT_EQ(seen[0].kind, TPyValue::Kind::Integer);
+    EXPECT_EQ(seen[1].integer, 1);
+    EXPECT_EQ(seen[2].kind, TPyValue::Kind::Text);
+    EXPECT_EQ(seen[2].text, QStringLiteral("x"));
+    ASSERT_EQ(seen[3].kind, TPyValue::Kind::List);
+    ASSERT_EQ(seen[3].items.size(), 2u);
+    EXPECT_EQ(seen[3].items[0].text, QStringLiteral("True"));
+    EXPECT_EQ(seen[3].items[1].kind, TPyValue::Kind::Tuple);
+    EXPECT_EQ(seen[3].items[1].items[1].integer, 2);
+    EXPECT_EQ(seen[4].kind, TPyValue::Kind::Other);
+
+    seen.clear();
+    EXPECT_THROW(
+        session->run({QStringLiteral("stopper.value = 1"), QStringLiteral("probe.value = 9")}),
+        std::runtime_error);
+    EXPECT_TRUE(seen.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, InstrumentListTest,
                          ::testing::Values(SessionKind::Embedded, SessionKind::Child), SessionName);
 
