@@ -2,16 +2,14 @@
 
 #include "core/i18n/translate.h"
 #include "core/model/result_codes.h"
-#include "instrument/start_sampling_cycles.h"
 #include "instrument/user_levels.h"
+#include "instrument/windows/dialog_placement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -62,13 +60,7 @@ TfrmTOVRLogin::TfrmTOVRLogin(TLoginState& state, QWidget* parent)
 bool TfrmTOVRLogin::showLogin(TCommandExchange& exchange)
 {
     exchange_ = &exchange;
-    adjustSize();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen != nullptr ? screen->size() : QSize();
-    const QWidget* foreground = QApplication::activeWindow();
-    const QRect area =
-        foreground != nullptr ? foreground->frameGeometry() : QRect(QPoint(0, 0), screenSize);
-    move(CentredDialogPosition(area, frameGeometry().size(), screenSize));
+    PlaceOnForegroundWindow(*this);
     setStatus(Text("Login Required"));
     const bool accepted = exec() == QDialog::Accepted;
     exchange_ = nullptr;
