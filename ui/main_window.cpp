@@ -171,6 +171,15 @@ void TV4Main::createActions()
             [this] { cyclePage(-1); });
     connect(action(QStringLiteral("acHandbook")), &QAction::triggered, this,
             [this] { openHandbook(); });
+    // Next and previous file act on the active instrument page only.
+    connect(action(QStringLiteral("acNextFile")), &QAction::triggered, this, [this] {
+        if (TInstrumentPage* page = instrumentPage(pgcDevices->currentIndex()))
+            page->NextFile();
+    });
+    connect(action(QStringLiteral("acPrevfile")), &QAction::triggered, this, [this] {
+        if (TInstrumentPage* page = instrumentPage(pgcDevices->currentIndex()))
+            page->PreviousFile();
+    });
 }
 
 void TV4Main::createMenus()

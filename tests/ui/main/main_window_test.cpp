@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +90,15 @@ TEST_F(MainWindow, ControlTabCyclesThroughThePagesBothWays)
     EXPECT_EQ(active(), 0);
     QTest::keyClick(&window_, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(active(), 1);
+
+    // Ctrl+Right and Ctrl+Left step through the cards of the active page.
+    window_.loadFile(path("b1.mkb"));
+    TInstrumentPage* page = window_.instrumentPage(1);
+    ASSERT_EQ(page->cardCount(), 2);
+    QTest::keyClick(&window_, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(page->lblFileName->text(), "(1/2) File: " + path("a1.mkb"));
+    QTest::keyClick(&window_, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(page->lblFileName->text(), "(2/2) File: " + path("b1.mkb"));
 }
 
 TEST_F(MainWindow, ClosingIsRefusedWhileAnInstrumentOperationRuns)
