@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <span>
 
 namespace {
 
@@ -172,10 +173,11 @@ void TAppConfigManager::DeleteAllSettings()
     for (int value = cloAppDir; value <= cloAllUserAppData; ++value) {
         const auto location = TConfigLocation(value);
         // The payload is emptied once, whatever its kind.
-        const auto kinds =
-            location == cloAppExe
-                ? std::initializer_list<TInternalConfigLocationType>{icltINI}
-                : std::initializer_list<TInternalConfigLocationType>{icltXml, icltINI, icltFile};
+        static constexpr TInternalConfigLocationType kPayloadKinds[] = {icltINI};
+        static constexpr TInternalConfigLocationType kFileKinds[] = {icltXml, icltINI, icltFile};
+        const std::span<const TInternalConfigLocationType> kinds =
+            location == cloAppExe ? std::span<const TInternalConfigLocationType>(kPayloadKinds)
+                                  : std::span<const TInternalConfigLocationType>(kFileKinds);
         for (const TInternalConfigLocationType kind : kinds)
             FConfigLocManager->DeleteStore(location, kind);
     }

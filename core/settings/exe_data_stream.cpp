@@ -386,7 +386,10 @@ void TZqExeDataStream::replaceProgramFile()
     if (!QFile::rename(FProgramPath, backup))
         throw EExeDataStreamError(text(
             QStringLiteral("Cannot move the program file %1 to %2").arg(FProgramPath, backup)));
+    // Once renamed, the copy is the program file and must outlive its handle.
+    FCopy->setAutoRemove(false);
     if (!FCopy->rename(FProgramPath)) {
+        FCopy->setAutoRemove(true);
         const QString reason = FCopy->errorString();
         QFile::rename(backup, FProgramPath);
         throw EExeDataStreamError(text(

@@ -3,10 +3,11 @@
 #include "core/settings/config_error_window.h"
 #include "core/settings/config_wizard.h"
 #include "core/text/file_paths.h"
-#include "tests/core/settings/settings_sandbox.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/settings/settings_sandbox.h"
 
 #include <QDir>
+#include <QProcess>
 #include <algorithm>
 #include <functional>
 
@@ -340,4 +341,28 @@ TEST_F(AppConfigTest, AStrayStreamStoreCountsAsAFailedLoad)
     EXPECT_EQ(readFile(localStore()), kNormalStore);
     EXPECT_FALSE(FileExists(stray));
     EXPECT_EQ(tree("trash/Trash/files"), QStringList({"ApplicationConfig4.0.34.data"}));
+}
+
+TEST_F(AppConfigTest, AnOutsideReaderReadsTheStoreAsAnINIFile)
+{
+    WizardAnswer wizard(normalSetUp);
+    TAppConfig config;
+    const QString script = QStringLiteral(R"(
+import configparser, sys
+ini = configparser.ConfigParser(interpolation=None)
+ini.optionxform = str
+with open(sys.argv[1], encoding='cp1252', newline='') as f:
+    ini.read_file(f)
+for key, value in ini['Directories'].items():
+    print(key + '|' + value)
+)");
+    QProcess python;
+    python.start("python3", {"-c", script, localStore()});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+              "BaseDirectorySource|APPDATA\nBaseDirectory|QUELT\nConfigDirectory|conf\n"
+              "DataDirectory|data\nTemplateDirectory|data/template\n"
+              "DefaultsDirectory|conf/defaults\nExportDirectory|data/export\n"
+              "DirectoryAutoUpdate|1\nDirectoryHistory|10\n");
 }

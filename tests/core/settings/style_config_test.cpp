@@ -5,8 +5,8 @@
 #include "core/settings/service_config.h"
 #include "core/settings/style_config.h"
 #include "tests/core/settings/python_folder.h"
-#include "tests/core/settings/settings_sandbox.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/settings/settings_sandbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +38,9 @@ protected:
     }
 
     QString conf() const { return path("appdata/QUELT/conf"); }
+
+    // Each case that starts Python needs a process of its own.
+    static bool pythonLoaded() { return PythonRuntime::instance().IsLoaded(); }
 
     TDMLocalizer localizer_;
     std::vector<int> exitCodes_;
@@ -122,6 +125,8 @@ TEST_F(StyleConfigTest, AnEmptyOrUncreatableConfigurationPathSwitchesTheCacheOff
 
 TEST_F(StyleConfigTest, StartsPythonFromTheRuntimeFolder)
 {
+    if (pythonLoaded())
+        GTEST_SKIP() << "one interpreter per process: run this case alone (as CTest does)";
     const QString home = path("opt/lib/python");
     ASSERT_TRUE(MakePythonRuntimeFolder(home));
     ASSERT_TRUE(QDir().mkpath(home + "/site-packages"));
@@ -148,6 +153,8 @@ TEST_F(StyleConfigTest, SearchPathWithoutSitePackagesIsTheRuntimeFolderAlone)
 
 TEST_F(StyleConfigTest, RuntimeThatCannotLoadEndsTheProgram)
 {
+    if (pythonLoaded())
+        GTEST_SKIP() << "one interpreter per process: run this case alone (as CTest does)";
     writeFile(path("opt/lib/python/libpython3.so"), "not a library");
     const TDMStyleConfig config(localizer_);
     EXPECT_EQ(exitCodes_, std::vector<int>{1});
@@ -164,6 +171,8 @@ TEST_F(StyleConfigTest, RuntimeThatCannotLoadEndsTheProgram)
 
 TEST_F(StyleConfigTest, InterpreterThatCannotStartEndsTheProgram)
 {
+    if (pythonLoaded())
+        GTEST_SKIP() << "one interpreter per process: run this case alone (as CTest does)";
     const QString home = path("opt/lib/python");
     ASSERT_TRUE(MakePythonRuntimeFolder(home));
     QDir(home + "/lib").removeRecursively();

@@ -1,4 +1,4 @@
-#include "tests/core/settings/settings_sandbox.h"
+#include "tests/support/settings/settings_sandbox.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -17,7 +17,7 @@
 
 class SettingsSandbox : public testing::Test
 {
-protected:
+public:
     SettingsSandbox();
     ~SettingsSandbox() override;
 
