@@ -6,7 +6,7 @@
 
 TEST(MainActions, MenusAndToolbarNameExistingActionsWithTheProjectsIcons)
 {
-    const QString icons = qEnvironmentVariable("MKESTRA_SOURCE_DIR") + "/ui/icons/";
+    const QString icons = QStringLiteral(MKESTRA_ICON_DIR);
     QSet<QString> names;
     QSet<int> keys;
     for (const TMainActionDef& action : MainActions()) {
