@@ -94,7 +94,6 @@ TEST_P(SpectrometerFiles, ReadIntoTheTracksOfTheirMode)
 
 // First results with 600 Po-218 and 300 Po-214 counts in one minute, c0 = 1.
 const double kRadonFast = 600;                                        // mode 0, h = 1, c0 = 1
-const double kHumidity = 1 + 0 * (0 - 10.0);                          // c8 = 0
 const double kEquilibriumRadon = (0.96 * 600 + 1.23 * 300) / 5.56844; // modes 1 and 4
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                              1,
                              {"Rn (fast)", "Rn (slow)", "Thoron"},
                              "pCi/L",
-                             kRadonFast* kHumidity},
+                             kRadonFast},
         SpectrometerFileCase{
             "mode0_rev25_big", 3, 25, 0, 0, {"R Po-218", "R Po-218/214", "R Po-216"}, "cpm", 600},
         SpectrometerFileCase{
