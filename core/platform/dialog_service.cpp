@@ -24,6 +24,14 @@ public:
             QStringLiteral("Input \"%1\": %2 (cancelled)").arg(request.caption, request.prompt));
         return std::nullopt;
     }
+
+    std::optional<QString> askFileName(const FileRequest& request) override
+    {
+        DebugOutput(
+            DebugArea::Ui,
+            QStringLiteral("File \"%1\": %2 (cancelled)").arg(request.caption, request.filter));
+        return std::nullopt;
+    }
 };
 
 QuietDialogService& quietService()
@@ -91,6 +99,17 @@ std::optional<QString> ScriptedDialogService::askText(const InputRequest& reques
     return text;
 }
 
+std::optional<QString> ScriptedDialogService::askFileName(const FileRequest& request)
+{
+    fileRequests_.push_back(request);
+    if (fileNames_.empty())
+        return std::nullopt;
+    std::optional<QString> path;
+    path.swap(fileNames_.front());
+    fileNames_.pop_front();
+    return path;
+}
+
 QStringList ScriptedDialogService::messageTexts() const
 {
     QStringList texts;
@@ -105,4 +124,6 @@ void ScriptedDialogService::clear()
     texts_.clear();
     messages_.clear();
     inputs_.clear();
+    fileNames_.clear();
+    fileRequests_.clear();
 }

@@ -48,6 +48,19 @@ struct InputRequest
     QString initialText;
 };
 
+enum class FileDialogKind { Open, Save };
+
+struct FileRequest
+{
+    FileDialogKind kind = FileDialogKind::Open;
+    QString caption;
+    // Pairs of description and mask, each part ended by '|': "Text files (*.txt)|*.txt".
+    QString filter;
+    int filterIndex = 1;   // 1-based
+    QString defaultSuffix; // appended to a typed name without one; a leading '.' is ignored
+    QString initialName;   // proposed file name, may be empty
+};
+
 class DialogService
 {
 public:
@@ -56,6 +69,8 @@ public:
     virtual MessageButton showMessage(const MessageRequest& request) = 0;
     // Modal input box; no value when the user cancelled.
     virtual std::optional<QString> askText(const InputRequest& request) = 0;
+    // Modal open or save file box; the chosen path, or no value when the user cancelled.
+    virtual std::optional<QString> askFileName(const FileRequest& request) = 0;
 };
 
 // The installed service; before anything is installed, a quiet service that writes the text to
@@ -80,13 +95,17 @@ public:
 
     void queueAnswer(MessageButton answer) { answers_.push_back(answer); }
     void queueText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
+    void queueFileName(std::optional<QString> path) { fileNames_.push_back(std::move(path)); }
 
-    // With an empty script a message box gets its default button and an input box is cancelled.
+    // With an empty script a message box gets its default button; input and file boxes are
+    // cancelled.
     MessageButton showMessage(const MessageRequest& request) override;
     std::optional<QString> askText(const InputRequest& request) override;
+    std::optional<QString> askFileName(const FileRequest& request) override;
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<InputRequest>& inputs() const { return inputs_; }
+    const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
     QStringList messageTexts() const;
     void clear();
 
@@ -96,4 +115,6 @@ private:
     std::deque<std::optional<QString>> texts_;
     std::vector<MessageRequest> messages_;
     std::vector<InputRequest> inputs_;
+    std::deque<std::optional<QString>> fileNames_;
+    std::vector<FileRequest> fileRequests_;
 };

@@ -1,0 +1,238 @@
+// The peak-list editor's logic and its window: adding, removing and clearing entries, library
+// and "*.dpl" files through the scripted dialog service, OK and closing the window.
+
+#include "core/platform/dialog_service.h"
+#include "spectrometry/peak_list_editor.h"
+#include "spectrometry/peak_list_file.h"
+#include "spectrometry/windows/library_form.h"
+#include "tests/core/text/qstring_printer.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString WriteFile(const QTemporaryDir& folder, const char* name, const QByteArray& bytes)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+TNuclideList Library(int lines)
+{
+    TNuclideList library;
+    for (int i = 0; i < lines; ++i)
+        library.Entry[std::size_t(i)] = {QStringLiteral("N%1").arg(i), std::uint16_t(100 + i),
+                                         float(i), float(-i)};
+    library.Size = lines;
+    return library;
+}
+
+TEST(PeakListEditor, AddsUpToSevenAndRemovesByMovingUp)
+{
+    TNuclideList library = Library(3);
+    TPeakListEditor editor(library);
+    TTOVRPeakList caller;
+    caller.Mode = 4;
+    editor.begin(caller);
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(editor.addPeak(i % 3));
+    EXPECT_FALSE(editor.addPeak(0)) << "an eighth peak";
+    EXPECT_FALSE(editor.addPeak(3)) << "no such library line";
+    EXPECT_EQ(editor.peakList().Size, 7);
+    EXPECT_EQ(editor.peakList().Peak[6], library.Entry[0]) << "duplicates are allowed";
+
+    ASSERT_TRUE(editor.removePeak(1));
+    EXPECT_EQ(editor.peakList().Size, 6);
+    EXPECT_EQ(editor.peakList().Peak[1], library.Entry[2]);
+    EXPECT_EQ(editor.peakList().Peak[5], library.Entry[0]);
+    EXPECT_FALSE(editor.removePeak(6));
+    EXPECT_FALSE(editor.removePeak(-1));
+    EXPECT_EQ(editor.peakListLines().at(0), QStringLiteral("N0 - (100keV)"));
+
+    editor.clearAll();
+    EXPECT_TRUE(editor.peakListLines().isEmpty());
+    editor.accept(caller);
+    EXPECT_EQ(caller.Size, 0);
+    EXPECT_EQ(caller.Mode, 4) << "the editor keeps the mode";
+}
+
+TEST(PeakListEditor, CountAboveSevenBecomesZeroInTheCallersList)
+{
+    TNuclideList library;
+    TPeakListEditor editor(library);
+    TTOVRPeakList caller;
+    caller.Size = 9;
+    caller.Peak[0].Name = QStringLiteral("X");
+    editor.begin(caller);
+    EXPECT_EQ(caller.Size, 0);
+    EXPECT_TRUE(editor.peakListLines().isEmpty());
+}
+
+TEST(PeakListEditor, LibraryComesFromTheChosenFile)
+{
+    QTemporaryDir folder;
+    ScriptedDialogService dialogs;
+    dialogs.queueFileName(
+        WriteFile(folder, "lib.txt", "Cs137\t661.7\t85.1\r\nAm241\t59.5\t35.9\r\n"));
+    dialogs.queueFileName(folder.filePath(QStringLiteral("missing.txt")));
+    TNuclideList library;
+    TPeakListEditor editor(library);
+    ASSERT_TRUE(editor.openLibrary());
+    EXPECT_EQ(editor.libraryLines(),
+              (QStringList{QStringLiteral("Cs137 - (662keV)"), QStringLiteral("Am241 - (60keV)")}));
+    const FileRequest& request = dialogs.fileRequests().at(0);
+    EXPECT_EQ(request.kind, FileDialogKind::Open);
+    EXPECT_EQ(request.initialName, QStringLiteral("NaI_Library.txt"));
+    EXPECT_EQ(request.filter, QStringLiteral("Gamma library files (*.txt)|*.txt"));
+
+    EXPECT_FALSE(editor.openLibrary()) << "a file that does not open changes nothing";
+    EXPECT_EQ(library.Size, 2);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(editor.openLibrary()) << "cancelled";
+}
+
+TEST(PeakListEditor, PeakListFilesLoadAtMostSevenEntriesAndReportFailures)
+{
+    QTemporaryDir folder;
+    TTOVRPeakList nine;
+    nine.Size = 9;
+    for (int k = 0; k < kPeakListCapacity; ++k)
+        nine.Peak[std::size_t(k)].Name = QStringLiteral("P%1").arg(k);
+    ScriptedDialogService dialogs;
+    dialogs.queueFileName(WriteFile(folder, "nine.dpl", EncodePeakListFile(nine)));
+    dialogs.queueFileName(WriteFile(folder, "short.dpl", QByteArray(20, '\0')));
+    dialogs.queueFileName(folder.filePath(QStringLiteral("none.dpl")));
+    TNuclideList library;
+    TPeakListEditor editor(library);
+    ASSERT_TRUE(editor.openPeakList());
+    EXPECT_EQ(editor.peakList().Size, 7);
+    EXPECT_EQ(editor.peakListLines().size(), 7);
+    EXPECT_EQ(dialogs.fileRequests().at(0).defaultSuffix, QStringLiteral("dpl"));
+
+    EXPECT_FALSE(editor.openPeakList());
+    EXPECT_FALSE(editor.openPeakList());
+    EXPECT_EQ(editor.peakList().Size, 7) << "failed loads keep the list";
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("short.dpl")));
+    EXPECT_TRUE(dialogs.messages()[1].text.contains(QStringLiteral("none.dpl")));
+    EXPECT_EQ(dialogs.messages()[1].icon, MessageIcon::Error);
+}
+
+TEST(PeakListEditor, SavingOverAnExistingFileNeedsAYes)
+{
+    QTemporaryDir folder;
+    const QByteArray old("old contents");
+    const QString path = WriteFile(folder, "list.dpl", old);
+    TNuclideList library = Library(1);
+    TPeakListEditor editor(library);
+    TTOVRPeakList caller;
+    editor.begin(caller);
+    editor.addPeak(0);
+
+    ScriptedDialogService dialogs;
+    dialogs.queueFileName(path);
+    dialogs.queueAnswer(MessageButton::No);
+    EXPECT_FALSE(editor.savePeakList());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const MessageRequest& question = dialogs.messages()[0];
+    EXPECT_EQ(question.text, QStringLiteral("File already exists, overwrite?"));
+    EXPECT_EQ(question.caption, QStringLiteral("Save file"));
+    EXPECT_EQ(question.defaultButton, MessageButton::No);
+    EXPECT_EQ(question.icon, MessageIcon::Warning);
+    EXPECT_EQ(dialogs.fileRequests().at(0).kind, FileDialogKind::Save);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    file.close();
+
+    dialogs.queueFileName(path);
+    dialogs.queueAnswer(MessageButton::Yes);
+    EXPECT_TRUE(editor.savePeakList());
+    TTOVRPeakList saved;
+    ASSERT_EQ(LoadPeakListFile(path, saved), TPeakListFileError::None);
+    EXPECT_EQ(saved, editor.peakList());
+
+    dialogs.clear();
+    dialogs.queueFileName(folder.filePath(QStringLiteral("missing/list.dpl")));
+    EXPECT_FALSE(editor.savePeakList());
+    ASSERT_EQ(dialogs.messages().size(), 1u) << "a failed save is reported";
+    EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::Error);
+}
+
+class LibraryWindow : public ::testing::Test
+{
+protected:
+    template <typename T> T* find(const char* name)
+    {
+        return form.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // GetPeakList with the user acting once the window shows.
+    bool edit(TTOVRPeakList& list, const std::function<void()>& user)
+    {
+        act(user);
+        return form.GetPeakList(list);
+    }
+
+    void act(const std::function<void()>& user)
+    {
+        QTimer::singleShot(0, &form, [this, user] {
+            if (!form.isVisible()) {
+                act(user);
+                return;
+            }
+            user();
+            if (form.isVisible())
+                form.reject(); // the user closes the window unless OK closed it
+        });
+    }
+
+    TNuclideList library = Library(2);
+    TLibraryForm form{library};
+};
+
+TEST_F(LibraryWindow, OkCopiesTheEditedListBack)
+{
+    ASSERT_NE(find<QListWidget>("LibListBox"), nullptr);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Edit Peak List"));
+    EXPECT_EQ(find<QListWidget>("LibListBox")->count(), 2);
+    TTOVRPeakList list;
+    list.Size = 1;
+    list.Peak[0] = {QStringLiteral("Old"), 5, 1, 2};
+    const bool ok = edit(list, [this] {
+        find<QListWidget>("LibListBox")->setCurrentRow(1);
+        find<QPushButton>("AddPeakButton")->click();
+        EXPECT_EQ(find<QListWidget>("PeakListBox")->item(1)->text(),
+                  QStringLiteral("N1 - (101keV)"));
+        find<QListWidget>("PeakListBox")->setCurrentRow(0);
+        find<QPushButton>("RemovePeakButton")->click();
+        find<QPushButton>("ApplyButton")->click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(list.Size, 1);
+    EXPECT_EQ(list.Peak[0], library.Entry[1]);
+}
+
+TEST_F(LibraryWindow, ClosingLeavesTheListExceptACountAboveSeven)
+{
+    TTOVRPeakList list;
+    list.Size = 8;
+    list.Peak[0] = {QStringLiteral("Old"), 5, 1, 2};
+    const TTOVRPeakList before = list;
+    const bool ok = edit(list, [this] { find<QPushButton>("ClearAllButton")->click(); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(list.Size, 0);
+    list.Size = before.Size;
+    EXPECT_EQ(list, before);
+}
+
+} // namespace
