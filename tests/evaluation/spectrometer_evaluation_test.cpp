@@ -253,18 +253,22 @@ TEST(SpectrometerResults, UnusableSpectrumGivesEveryResultAsNoValidResult)
         const char* name;
         std::uint64_t format;
         float tailing;
+        std::size_t extraChannels; // stored beyond the 4096 of the spectrum
     };
-    for (const Case& row : {Case{"longerThanItsBytes", MkbSpectrumFormat(6, 7, 2), 0},
-                            Case{"tailingOf100Percent", kFormat, 100}}) {
+    for (const Case& row : {Case{"longerThanItsBytes", MkbSpectrumFormat(6, 7, 2), 0, 0},
+                            // 8192 channels fit the component but not the 32 KiB of a value.
+                            Case{"longerThanAValueHolds", MkbSpectrumFormat(7, 7, 2), 0, 4096},
+                            Case{"tailingOf100Percent", kFormat, 100, 0}}) {
         TSpectrometerConfiguration c = Alpha(smRadonProgeny);
         c.CalibrationConstants[3] = row.tailing;
-        const MkbBytes data = Spectrum(60, {{kPo212, 100}, {kPo214, 100}});
+        MkbBytes data = Spectrum(60, {{kPo212, 100}, {kPo214, 100}});
+        data.insert(data.end(), 4 * row.extraChannels, 0);
         TComponentResultList results;
         EXPECT_EQ(CalculateSpectrometerResults(data, 1, row.format, 25, c, results), 5) << row.name;
         ASSERT_EQ(results.size(), 5u);
         for (const TComponentResultValue& value : results) {
             EXPECT_EQ(value.Result.Specifier, kSpecNoResult) << row.name;
-            EXPECT_EQ(value.BasicData.Size(), data.size());
+            EXPECT_EQ(value.BasicData.Size(), std::min<std::size_t>(data.size(), 32768));
         }
     }
 }
