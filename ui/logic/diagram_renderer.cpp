@@ -57,6 +57,15 @@ bool markY(double v, const TScaleDefinition& scale, const TDiagramLayout& layout
 
 } // namespace
 
+std::pair<QString, QString> TimeMarkLabels(TDateTime t, const TFormatSettings& settings)
+{
+    try {
+        return {DateToStr(t, settings), TimeToStr(t, settings)};
+    } catch (const std::out_of_range&) {
+        return {};
+    }
+}
+
 int FontPixelHeight(int pointSize, int dpi)
 {
     return static_cast<int>(Round(static_cast<double>(pointSize) * dpi / 72.0));
@@ -186,13 +195,7 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
         setPen(painter, dark ? kGrey : kSilver, 1);
         painter.drawLine(x, y0 - S(3), x, state.TimeGrid ? layout.plotTop : y0);
         setPen(painter, state.LabelColor, 1);
-        QString date, time;
-        try {
-            date = DateToStr(t, state.FormatSettings);
-            time = TimeToStr(t, state.FormatSettings);
-        } catch (const std::out_of_range&) {
-            continue; // a time outside the calendar has no label
-        }
+        const auto [date, time] = TimeMarkLabels(t, state.FormatSettings);
         TextOutRotated(painter, x - text.height(), y0 + S(7) + text.width(date) + S(4), date);
         TextOutRotated(painter, x, y0 + S(7) + text.width(time) + S(4), time);
     }

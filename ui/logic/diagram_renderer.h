@@ -13,6 +13,7 @@
 #include <QSize>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The map button of the panel and the map window; the diagram only shows, hides and closes.
@@ -83,6 +84,10 @@ private:
     TDiagramMapLink* mapLink_ = nullptr;
     std::optional<QSize> lastDrawn_;
 };
+
+// The two labels of a time mark: the date (short date format) and the time (long time format)
+// in the given regional format; empty for a time outside the calendar.
+std::pair<QString, QString> TimeMarkLabels(TDateTime t, const TFormatSettings& settings);
 
 // Pixel height of a font of `pointSize` points on a device of `dpi`.
 int FontPixelHeight(int pointSize, int dpi);
