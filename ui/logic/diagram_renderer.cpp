@@ -86,7 +86,7 @@ void TDiagramRenderer::showMapButton()
 void TDiagramRenderer::DrawDiagram(QPainter& painter, const QRect& rect, bool force)
 {
     showMapButton();
-    if (!force && lastDrawn_ && *lastDrawn_ == rect.size() && !SaveRect.isNull()) {
+    if (!force && hasCacheFor(rect.size())) {
         painter.drawImage(rect.topLeft(), SaveRect);
         return;
     }

@@ -66,6 +66,11 @@ public:
     // Paints the diagram into `rect`. Without `force`, a rectangle of the size of the last such
     // drawing only gets the cached copy. A drawing into a QImage leaves a copy in SaveRect.
     void DrawDiagram(QPainter& painter, const QRect& rect, bool force);
+    // True when a drawing without force would only copy the cached drawing.
+    bool hasCacheFor(const QSize& size) const
+    {
+        return lastDrawn_ && *lastDrawn_ == size && !SaveRect.isNull();
+    }
     // The next DrawDiagram paints in full.
     void dropCache() { lastDrawn_.reset(); }
 
