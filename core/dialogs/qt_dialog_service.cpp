@@ -1,6 +1,7 @@
 #include "core/dialogs/qt_dialog_service.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -80,4 +81,14 @@ std::optional<QString> QtDialogService::askText(const InputRequest& request)
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> QtDialogService::selectFolder(const FolderRequest& request)
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.caption,
+                                          request.startFolder, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
 }

@@ -8,4 +8,5 @@ class QtDialogService : public DialogService
 public:
     MessageButton showMessage(const MessageRequest& request) override;
     std::optional<QString> askText(const InputRequest& request) override;
+    std::optional<QString> selectFolder(const FolderRequest& request) override;
 };

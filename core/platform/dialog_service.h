@@ -47,6 +47,12 @@ struct InputRequest
     QString initialText;
 };
 
+struct FolderRequest
+{
+    QString caption;
+    QString startFolder; // empty: the picker's own choice
+};
+
 class DialogService
 {
 public:
@@ -55,6 +61,9 @@ public:
     virtual MessageButton showMessage(const MessageRequest& request) = 0;
     // Modal input box; no value when the user cancelled.
     virtual std::optional<QString> askText(const InputRequest& request) = 0;
+    // Modal picker of one existing folder; no value when the user cancelled. Services without a
+    // picker cancel.
+    virtual std::optional<QString> selectFolder(const FolderRequest& request);
 };
 
 // The installed service; before anything is installed, a quiet service that writes the text to

@@ -28,6 +28,17 @@ std::optional<QString> ScriptedDialogService::askText(const InputRequest& reques
     return text;
 }
 
+std::optional<QString> ScriptedDialogService::selectFolder(const FolderRequest& request)
+{
+    folderRequests_.push_back(request);
+    if (folders_.empty())
+        return std::nullopt;
+    std::optional<QString> folder;
+    folder.swap(folders_.front());
+    folders_.pop_front();
+    return folder;
+}
+
 QStringList ScriptedDialogService::messageTexts() const
 {
     QStringList texts;
@@ -42,4 +53,6 @@ void ScriptedDialogService::clear()
     texts_.clear();
     messages_.clear();
     inputs_.clear();
+    folders_.clear();
+    folderRequests_.clear();
 }

@@ -19,13 +19,17 @@ public:
 
     void queueAnswer(MessageButton answer) { answers_.push_back(answer); }
     void queueText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
+    void queueFolder(std::optional<QString> folder) { folders_.push_back(std::move(folder)); }
 
     // With an empty script a message box gets its default button and an input box is cancelled.
     MessageButton showMessage(const MessageRequest& request) override;
     std::optional<QString> askText(const InputRequest& request) override;
+    // With an empty script the folder picker is cancelled.
+    std::optional<QString> selectFolder(const FolderRequest& request) override;
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<InputRequest>& inputs() const { return inputs_; }
+    const std::vector<FolderRequest>& folderRequests() const { return folderRequests_; }
     QStringList messageTexts() const;
     void clear();
 
@@ -35,4 +39,6 @@ private:
     std::deque<std::optional<QString>> texts_;
     std::vector<MessageRequest> messages_;
     std::vector<InputRequest> inputs_;
+    std::deque<std::optional<QString>> folders_;
+    std::vector<FolderRequest> folderRequests_;
 };
