@@ -68,6 +68,7 @@ void DrawDiagramForced(benchmark::State& state)
     TDiagramRenderer& renderer = Renderer();
     QImage image = Screen();
     QPainter painter(&image);
+    renderer.DrawDiagram(painter, image.rect(), true); // splits the track into its parts once
     for (auto _ : state)
         renderer.DrawDiagram(painter, image.rect(), true);
 }

@@ -3,7 +3,6 @@
 #include "core/platform/debug_output.h"
 #include "core/text/datetime_text.h"
 #include "core/text/format.h"
-#include "core/text/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +11,14 @@
 
 namespace {
 
+// Round of core/text (halves to the even neighbour) for an offset already known to fit: the
+// processor's rounding to nearest does exactly that, without the checks of the general routine,
+// which a million values a drawing would pay for six times each.
 bool toPixel(double offset, std::int32_t& pixel)
 {
-    if (!std::isfinite(offset) || std::fabs(offset) > kMaxDiagramPixel)
+    if (!(std::fabs(offset) <= kMaxDiagramPixel)) // also false for NaN
         return false;
-    pixel = static_cast<std::int32_t>(Round(offset));
+    pixel = static_cast<std::int32_t>(std::nearbyint(offset));
     return true;
 }
 
@@ -79,12 +81,25 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
     const Scaling scaling{input, input.space.width() / (input.EndTime - input.StartTime),
                           input.space.height() / std::fabs(input.UpperScale - input.LowerScale)};
 
-    std::vector<TCoordinates> list;
+    // The last `window` coordinates of a part, value n at n % window: all that the average and
+    // its centre need. A window longer than every part never fills, so the ring need not be.
+    // Indices wrap by comparison and a window of 1 divides by nothing: a drawing of a million
+    // values would otherwise spend most of its time dividing.
+    std::size_t longestPart = 1;
+    for (const RTimeRange& part : holder.getTrackParts())
+        longestPart = std::max(longestPart, part.values.size());
+    std::vector<TCoordinates> ring(static_cast<std::size_t>(
+        std::min<std::int64_t>(window, static_cast<std::int64_t>(longestPart))));
+    const auto average = [window](std::int64_t sum) {
+        return static_cast<std::int32_t>(window == 1 ? sum : sum / window);
+    };
+    const std::size_t centreBack = static_cast<std::size_t>(window / 2);
     for (const RTimeRange& part : holder.getTrackParts()) {
         if (part.StartDate > input.EndTime || part.EndDate < input.StartTime)
             continue;
         sink.beginPart();
-        list.clear();
+        std::int64_t n = 0;
+        std::size_t slot = 0; // n % ring.size()
         std::int64_t sumY = 0, sumMax = 0, sumMin = 0;
         const TTrackValue* previous = nullptr;
         for (std::size_t i = 0; i < part.values.size(); ++i) {
@@ -95,29 +110,34 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
                 reportSkipped(track, value);
                 continue;
             }
-            list.push_back(c);
-            sumY += c.y;
-            sumMax += c.max;
-            sumMin += c.min;
-            const auto n = static_cast<std::int64_t>(list.size());
-            if (n > window) {
-                const TCoordinates& leaving = list[static_cast<std::size_t>(n - window - 1)];
+            if (n >= window) {
+                const TCoordinates& leaving = ring[slot];
                 sumY -= leaving.y;
                 sumMax -= leaving.max;
                 sumMin -= leaving.min;
             }
+            ring[slot] = c;
+            const std::size_t newest = slot;
+            slot = slot + 1 == ring.size() ? 0 : slot + 1;
+            ++n;
+            sumY += c.y;
+            sumMax += c.max;
+            sumMin += c.min;
             if (value.TimeStamp < input.StartTime || value.TimeStamp > input.EndTime)
                 continue; // still part of the moving average
 
             if (n >= window) {
                 TPlotPoint p;
-                const TCoordinates& centre = list[static_cast<std::size_t>(n - window / 2 - 1)];
+                // The ring holds exactly the window here.
+                const TCoordinates& centre =
+                    ring[newest >= centreBack ? newest - centreBack
+                                              : newest + ring.size() - centreBack];
                 p.point.x = centre.x;
                 p.point.distance = centre.distance;
                 p.point.deviation = centre.deviation;
-                p.point.y = static_cast<std::int32_t>(sumY / window);
-                p.point.max = static_cast<std::int32_t>(sumMax / window);
-                p.point.min = static_cast<std::int32_t>(sumMin / window);
+                p.point.y = average(sumY);
+                p.point.max = average(sumMax);
+                p.point.min = average(sumMin);
                 p.newest = c;
                 p.first = n == window;
                 p.last = i + 1 == part.values.size();
