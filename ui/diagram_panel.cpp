@@ -232,13 +232,13 @@ void TDiagramPanel::ShowGraphic(const TTOVR_FileContent& f_filecontent)
     lastSelected = 0;
     TimeSelectBar->setEnabled(false);
 
-    TViewSettings view;
+    RSettings view;
     if (f_filecontent.ModuleConfiguration)
-        view = viewSettings_.getSettings(*f_filecontent.ModuleConfiguration);
+        view = viewSettings_.getSettings(f_filecontent.ModuleConfiguration->TOVR_ModuleID);
     if (!view.Valid) {
-        view = TViewSettings{true, true, true, false};
+        view = RSettings{true, true, true, false};
         if (f_filecontent.ModuleConfiguration)
-            viewSettings_.setSettings(*f_filecontent.ModuleConfiguration, view);
+            viewSettings_.setSettings(f_filecontent.ModuleConfiguration->TOVR_ModuleID, view);
     }
     TimeGridCheckBox->setChecked(view.GridTime);
     ValueGridCheckBox->setChecked(view.GridValues);
@@ -358,10 +358,10 @@ void TDiagramPanel::storeViewSettings()
 {
     if (!renderer_.state.content.ModuleConfiguration)
         return;
-    viewSettings_.setSettings(*renderer_.state.content.ModuleConfiguration,
-                              TViewSettings{true, TimeGridCheckBox->isChecked(),
-                                            ValueGridCheckBox->isChecked(),
-                                            BlackBackgroundCheckBox->isChecked()});
+    viewSettings_.setSettings(renderer_.state.content.ModuleConfiguration->TOVR_ModuleID,
+                              RSettings{true, TimeGridCheckBox->isChecked(),
+                                        ValueGridCheckBox->isChecked(),
+                                        BlackBackgroundCheckBox->isChecked()});
 }
 
 void TDiagramPanel::ChangeBackgroundColor()

@@ -15,14 +15,14 @@ constexpr double kMinute = 1.0 / 1440;
 class MemoryViewSettings : public TViewSettingsStore
 {
 public:
-    TViewSettings getSettings(const TTOVR_Configuration&) override { return stored; }
-    void setSettings(const TTOVR_Configuration&, const TViewSettings& settings) override
+    RSettings getSettings(const TTOVR_ModuleID&) override { return stored; }
+    void setSettings(const TTOVR_ModuleID&, const RSettings& settings) override
     {
         stored = settings;
         ++writes;
     }
 
-    TViewSettings stored;
+    RSettings stored;
     int writes = 0;
 };
 
@@ -100,7 +100,7 @@ TEST(DiagramPanel, ShowGraphicFillsTheTrackListAndRange)
 TEST(DiagramPanel, StoredViewSettingsSetTheSwitches)
 {
     MemoryViewSettings settings;
-    settings.stored = TViewSettings{true, false, true, true};
+    settings.stored = RSettings{true, false, true, true};
     TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
     panel.ShowGraphic(dataSet());
     EXPECT_FALSE(panel.TimeGridCheckBox->isChecked());

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,8 +40,9 @@ protected:
         other_ = dir_.filePath(QStringLiteral("other"));
         for (const QString& path : {folders_.config, folders_.data, workspace_, other_})
             ASSERT_TRUE(QDir().mkpath(path));
-        const QString catalogue = qEnvironmentVariable("MKESTRA_SOURCE_DIR") +
-                                  QStringLiteral("/fuzz/seeds/catalogue/two_cultures.i18n");
+        // The catalogue seed of the fuzz target: cultures en-US and de-DE.
+        const QString catalogue = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                                  QStringLiteral("/../../fuzz/seeds/catalogue/two_cultures.i18n");
         ASSERT_EQ(localizer_.SetCatalogueFile(catalogue), QString());
         previousOpen_ = installShellOpen([this](const QString& path) {
             opened_ << path;

@@ -2,6 +2,7 @@
 // The time ranges a data set spans, as the diagram panel offers them.
 
 #include "core/model/records.h"
+#include "core/settings/settings_cache.h"
 
 struct TTimeSpan
 {
@@ -17,21 +18,12 @@ TTimeSpan GlobalTimeRange(const TTrackList& tracks);
 // From the tracks' FirstTimeStamp and LastTimeStamp (the range shortcuts of the date pickers).
 TTimeSpan DataTimeRange(const TTrackList& tracks);
 
-// The view settings kept per instrument.
-struct TViewSettings
-{
-    bool Valid = false;
-    bool GridTime = true;
-    bool GridValues = true;
-    bool BlackSheet = false;
-};
-
-// The view settings of the settings cache, by instrument configuration.
+// The view settings kept per instrument (the settings cache in the program).
 class TViewSettingsStore
 {
 public:
     virtual ~TViewSettingsStore() = default;
-    virtual TViewSettings getSettings(const TTOVR_Configuration& configuration) = 0;
-    virtual void setSettings(const TTOVR_Configuration& configuration,
-                             const TViewSettings& settings) = 0;
+    // Defaults allowed; Valid false when none are stored.
+    virtual RSettings getSettings(const TTOVR_ModuleID& module) = 0;
+    virtual void setSettings(const TTOVR_ModuleID& module, const RSettings& settings) = 0;
 };

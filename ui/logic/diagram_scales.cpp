@@ -38,6 +38,23 @@ std::int64_t alignMs(std::int64_t ms, std::int64_t unit, bool cutDown)
     return (cutDown ? units : units + 1) * unit;
 }
 
+// first, first + step, ... while <= last, each added to the one before; ends where adding the
+// step no longer changes the value.
+std::vector<double> marksFrom(double first, double step, double last)
+{
+    std::vector<double> marks;
+    if (!(step > 0))
+        return marks;
+    for (double v = first; v <= last && marks.size() < kMaxMarks;) {
+        marks.push_back(v);
+        const double next = v + step;
+        if (next == v)
+            break;
+        v = next;
+    }
+    return marks;
+}
+
 } // namespace
 
 int ScaleToDpi(int dpi, int n)
@@ -102,17 +119,7 @@ TScaleDefinition GetScaleDivision(double min, double max, std::uint8_t SubDivs, 
 
 std::vector<double> ScaleMarks(const TScaleDefinition& scale)
 {
-    std::vector<double> marks;
-    if (!(scale.SubDivision > 0))
-        return marks;
-    for (double v = scale.AlignedMark; v <= scale.UpperLimit && marks.size() < kMaxMarks;) {
-        marks.push_back(v);
-        const double next = v + scale.SubDivision;
-        if (next == v)
-            break;
-        v = next;
-    }
-    return marks;
+    return marksFrom(scale.AlignedMark, scale.SubDivision, scale.UpperLimit);
 }
 
 TTimeScaleDefinition GetTimeScale(TDateTime StartTime, TDateTime EndTime,
@@ -162,17 +169,7 @@ TTimeScaleDefinition GetTimeScale(TDateTime StartTime, TDateTime EndTime,
 
 std::vector<TDateTime> TimeScaleMarks(const TTimeScaleDefinition& scale)
 {
-    std::vector<TDateTime> marks;
-    if (!(scale.SubDivision > 0))
-        return marks;
-    for (TDateTime t = scale.AlignedTime; t <= scale.EndTime && marks.size() < kMaxMarks;) {
-        marks.push_back(t);
-        const TDateTime next = t + scale.SubDivision;
-        if (next == t)
-            break;
-        t = next;
-    }
-    return marks;
+    return marksFrom(scale.AlignedTime, scale.SubDivision, scale.EndTime);
 }
 
 std::uint8_t TimeSubDivisions(int plotWidth, int fontHeight)

@@ -152,24 +152,17 @@ TEST(DiagramGeometry, CachedRepaintCopiesTheLastDrawing)
     DiagramFixture::addValue(a, kStart, 50);
     DiagramFixture::addValue(a, kStart + kHour, 60);
     f.finish();
-    QImage first = makeImage(400, 300);
-    {
-        QPainter painter(&first);
-        f.renderer.DrawDiagram(painter, first.rect(), false);
-    }
+    const auto drawn = [&f](bool force) {
+        QImage image = makeImage(400, 300);
+        QPainter painter(&image);
+        f.renderer.DrawDiagram(painter, image.rect(), force);
+        painter.end();
+        return image;
+    };
+    const QImage first = drawn(false);
     f.renderer.state.BackgroundColor = kDarkBackground; // not drawn: the size is unchanged
-    QImage second = makeImage(400, 300);
-    {
-        QPainter painter(&second);
-        f.renderer.DrawDiagram(painter, second.rect(), false);
-    }
-    EXPECT_EQ(first, second);
-    QImage forced = makeImage(400, 300);
-    {
-        QPainter painter(&forced);
-        f.renderer.DrawDiagram(painter, forced.rect(), true);
-    }
-    EXPECT_NE(first, forced);
+    EXPECT_EQ(drawn(false), first);
+    EXPECT_NE(drawn(true), first);
 }
 
 TEST(DiagramGeometry, NothingIsDrawnWithoutADataSet)
