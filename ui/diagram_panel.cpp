@@ -225,6 +225,7 @@ void TDiagramPanel::ShowGraphic(const TTOVR_FileContent& f_filecontent)
         track->TrackValue = ::translate(any, track->TrackValue);
     }
     renderer_.state.content = f_filecontent;
+    renderer_.state.FormatSettings = RegionalFormatSettings();
 
     const TTimeSpan span = DataTimeRange(tracks);
     MinDate = span.start;
