@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <array>
 #include <utility>
 
@@ -60,6 +61,14 @@ MessageButton QtDialogService::showMessage(const MessageRequest& request)
         if (ours == request.defaultButton && (buttons & qt))
             box.setDefaultButton(qt);
     }
+    for (const auto& [ours, text] : request.buttonTexts) {
+        for (const auto& [button, qt] : kButtons) {
+            if (button == ours && box.button(qt))
+                box.button(qt)->setText(text);
+        }
+    }
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     const QMessageBox::StandardButton chosen =

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
@@ -38,6 +40,10 @@ struct MessageRequest
     MessageIcon icon = MessageIcon::Information;
     unsigned buttons = static_cast<unsigned>(MessageButton::Ok);
     MessageButton defaultButton = MessageButton::Ok;
+    // Further text the user can unfold below the message (empty: none).
+    QString details;
+    // Captions in place of the standard ones of these buttons.
+    std::vector<std::pair<MessageButton, QString>> buttonTexts;
 };
 
 struct InputRequest

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
@@ -17,6 +18,8 @@ class PythonRuntimeTest : public testing::Test
 protected:
     void SetUp() override
     {
+        if (python().IsLoaded())
+            GTEST_SKIP() << "one interpreter per process: run each case alone (as CTest does)";
         ASSERT_TRUE(dir_.isValid());
         home_ = dir_.path() + "/lib/python";
         ASSERT_TRUE(MakePythonRuntimeFolder(home_));
@@ -71,8 +74,8 @@ TEST_F(PythonRuntimeTest, FolderWithoutALoadableLibraryIsRefused)
 
     // A library without Python's functions.
     ASSERT_TRUE(QDir().mkpath(dir_.path() + "/other"));
-    ASSERT_TRUE(
-        QFile::link("/lib/x86_64-linux-gnu/libz.so.1", dir_.path() + "/other/libpython3.so"));
+    const QString qtCore = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + "/libQt6Core.so.6";
+    ASSERT_TRUE(QFile::link(qtCore, dir_.path() + "/other/libpython3.so"));
     EXPECT_FALSE(python().Load(dir_.path() + "/other", &error));
     EXPECT_TRUE(error.message.contains("lacks")) << error.message.toStdString();
     EXPECT_FALSE(python().IsLoaded());

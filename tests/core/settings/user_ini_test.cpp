@@ -1,4 +1,5 @@
 #include "core/settings/user_ini.h"
+#include "tests/core/settings/fake_config_folders.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/fake_environment.h"
 #include "tests/support/scripted_dialog_service.h"
@@ -9,14 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct FakeFolders : ConfigFolders
-{
-    QString config, data, templates;
-    QString GetConfigPath() const override { return config; }
-    QString GetDataPath() const override { return data; }
-    QString GetTemplatePath() const override { return templates; }
-};
 
 class UserIniTest : public testing::Test
 {
@@ -41,7 +34,7 @@ protected:
     QTemporaryDir dir_;
     FakeEnvironment fake_;
     ScriptedDialogService dialogs_;
-    FakeFolders folders_;
+    FakeConfigFolders folders_;
 };
 
 } // namespace
