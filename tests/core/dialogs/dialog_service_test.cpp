@@ -98,6 +98,26 @@ TEST(QtDialogService, ShowsTheRequestAndReturnsTheClickedButton)
     EXPECT_EQ(service.showMessage(question(MessageButton::No)), MessageButton::Yes);
 }
 
+TEST(QtDialogService, ShowsDetailsAndOwnButtonCaptions)
+{
+    QtDialogService service;
+    whenModalShown([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->detailedText(), "section Directories missing");
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), "Reparieren");
+        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Abbrechen");
+        box->button(QMessageBox::Cancel)->click();
+    });
+    MessageRequest request;
+    request.text = "Repair the settings?";
+    request.details = "section Directories missing";
+    request.buttons = MessageButton::Yes | MessageButton::Cancel;
+    request.buttonTexts = {{MessageButton::Yes, "Reparieren"},
+                           {MessageButton::Cancel, "Abbrechen"}};
+    EXPECT_EQ(service.showMessage(request), MessageButton::Cancel);
+}
+
 TEST(QtDialogService, EscapeOnAnOkBoxAnswersOk)
 {
     QtDialogService service;
