@@ -13,11 +13,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -366,15 +364,6 @@ private:
     TRecordDirectory directory_;
     TRecord record_{};
 };
-
-QString ExceptionTypeName(const std::exception& exception)
-{
-    const char* mangled = typeid(exception).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled);
-}
 
 // A corrupt file must give a code and a reason, never an exception the caller does not expect:
 // a failure to evaluate the contents reads as a wrong file format, lack of memory as an internal

@@ -6,6 +6,7 @@
 
 #include "core/model/records.h"
 
+#include <QString>
 #include <stdexcept>
 #include <string>
 
@@ -70,3 +71,6 @@ class EBufferRange : public std::out_of_range
 public:
     using std::out_of_range::out_of_range;
 };
+
+// The class name of an exception, as a failure message names it ("EBufferRange").
+QString ExceptionTypeName(const std::exception& exception);

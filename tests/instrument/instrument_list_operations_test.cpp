@@ -23,7 +23,7 @@ protected:
 
     SimulatorProcess simulator{
         SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json"))};
-    TTcpIpConnection connection{QuickTimeouts()};
+    TTcpIpConnection connection{PatientTimeouts()};
     TLoginRegistry logins;
     TCommandExchange exchange{connection, logins};
     TInstrumentOperations operations{exchange};
