@@ -134,3 +134,13 @@ std::optional<QString> QtDialogService::askFileName(const FileRequest& request)
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
+
+std::optional<QString> QtDialogService::selectFolder(const FolderRequest& request)
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.caption,
+                                          request.startFolder, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}

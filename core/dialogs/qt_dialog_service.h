@@ -9,4 +9,5 @@ public:
     MessageButton showMessage(const MessageRequest& request) override;
     std::optional<QString> askText(const InputRequest& request) override;
     std::optional<QString> askFileName(const FileRequest& request) override;
+    std::optional<QString> selectFolder(const FolderRequest& request) override;
 };

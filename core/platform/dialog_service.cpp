@@ -48,6 +48,12 @@ DialogService*& installedService()
 
 } // namespace
 
+std::optional<QString> DialogService::selectFolder(const FolderRequest& request)
+{
+    DebugOutput(DebugArea::Ui, QStringLiteral("Folder \"%1\" (cancelled)").arg(request.caption));
+    return std::nullopt;
+}
+
 DialogService& dialogService()
 {
     DialogService* service = installedService();

@@ -66,6 +66,12 @@ struct FileRequest
     QString initialName;   // proposed file name, may be empty
 };
 
+struct FolderRequest
+{
+    QString caption;
+    QString startFolder; // empty: the picker's own choice
+};
+
 class DialogService
 {
 public:
@@ -76,6 +82,9 @@ public:
     virtual std::optional<QString> askText(const InputRequest& request) = 0;
     // Modal open or save file box; the chosen path, or no value when the user cancelled.
     virtual std::optional<QString> askFileName(const FileRequest& request) = 0;
+    // Modal picker of one existing folder; no value when the user cancelled. Services without a
+    // picker cancel.
+    virtual std::optional<QString> selectFolder(const FolderRequest& request);
 };
 
 // The installed service; before anything is installed, a quiet service that writes the text to

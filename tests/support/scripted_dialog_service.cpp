@@ -39,6 +39,17 @@ std::optional<QString> ScriptedDialogService::askFileName(const FileRequest& req
     return path;
 }
 
+std::optional<QString> ScriptedDialogService::selectFolder(const FolderRequest& request)
+{
+    folderRequests_.push_back(request);
+    if (folders_.empty())
+        return std::nullopt;
+    std::optional<QString> folder;
+    folder.swap(folders_.front());
+    folders_.pop_front();
+    return folder;
+}
+
 QStringList ScriptedDialogService::messageTexts() const
 {
     QStringList texts;
@@ -55,4 +66,6 @@ void ScriptedDialogService::clear()
     inputs_.clear();
     fileNames_.clear();
     fileRequests_.clear();
+    folders_.clear();
+    folderRequests_.clear();
 }

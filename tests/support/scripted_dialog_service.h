@@ -20,16 +20,20 @@ public:
     void queueAnswer(MessageButton answer) { answers_.push_back(answer); }
     void queueText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
     void queueFileName(std::optional<QString> path) { fileNames_.push_back(std::move(path)); }
+    void queueFolder(std::optional<QString> folder) { folders_.push_back(std::move(folder)); }
 
     // With an empty script a message box gets its default button; input and file boxes are
     // cancelled.
     MessageButton showMessage(const MessageRequest& request) override;
     std::optional<QString> askText(const InputRequest& request) override;
     std::optional<QString> askFileName(const FileRequest& request) override;
+    // With an empty script the folder picker is cancelled.
+    std::optional<QString> selectFolder(const FolderRequest& request) override;
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<InputRequest>& inputs() const { return inputs_; }
     const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
+    const std::vector<FolderRequest>& folderRequests() const { return folderRequests_; }
     QStringList messageTexts() const;
     void clear();
 
@@ -41,4 +45,6 @@ private:
     std::vector<InputRequest> inputs_;
     std::deque<std::optional<QString>> fileNames_;
     std::vector<FileRequest> fileRequests_;
+    std::deque<std::optional<QString>> folders_;
+    std::vector<FolderRequest> folderRequests_;
 };

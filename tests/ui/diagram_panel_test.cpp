@@ -1,0 +1,115 @@
+#include "core/i18n/localizer.h"
+#include "ui/diagram_panel.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TDateTime kStart = 45356.5; // 5 March 2024 12:00
+constexpr double kMinute = 1.0 / 1440;
+
+class MemoryViewSettings : public TViewSettingsStore
+{
+public:
+    RSettings getSettings(const TTOVR_ModuleID&) override { return stored; }
+    void setSettings(const TTOVR_ModuleID&, const RSettings& settings) override
+    {
+        stored = settings;
+        ++writes;
+    }
+
+    RSettings stored;
+    int writes = 0;
+};
+
+TTOVR_FileContent dataSet()
+{
+    TTOVR_FileContent content = NewFileContent();
+    content.ShortID = QStringLiteral("4-123-1");
+    const struct
+    {
+        const char* name;
+        bool visible;
+        std::vector<double> minutes;
+    } specs[] = {
+        {"Radon", true, {30}}, {"Temperature", false, {0, 10, 20}}, {"Pressure", true, {5, 50}}};
+    for (const auto& spec : specs) {
+        auto track = std::make_unique<TTrack>();
+        track->TrackValue = QString::fromLatin1(spec.name);
+        track->TrackUnit = QStringLiteral("u");
+        track->Visible = spec.visible;
+        track->Style.Valid = true;
+        track->Style.Visible = spec.visible;
+        track->Style.ScaleMaximum = 100;
+        for (const double m : spec.minutes) {
+            TTrackValue v;
+            v.TimeStamp = kStart + m * kMinute;
+            v.Result.MeanValue = 40;
+            track->Values.push_back(v);
+        }
+        track->FirstTimeStamp = track->Values.front().TimeStamp;
+        track->LastTimeStamp = track->Values.back().TimeStamp;
+        content.Tracks->push_back(std::move(track));
+    }
+    return content;
+}
+
+} // namespace
+
+TEST(DiagramPanel, ShowGraphicFillsTheTrackListAndRange)
+{
+    auto localizer = std::make_shared<Localizer>();
+    localizer->add(QStringLiteral("*"), QStringLiteral("Radon"), QStringLiteral("Radon-222"));
+    installLocalizer(localizer);
+    MemoryViewSettings settings;
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
+    panel.resize(1000, 700);
+    EXPECT_TRUE(panel.Wait());
+    panel.ShowGraphic(dataSet());
+    installLocalizer(nullptr);
+
+    EXPECT_TRUE(panel.Initialized());
+    EXPECT_FALSE(panel.Wait());
+    ASSERT_EQ(panel.TrackSelectionCheckListBox->count(), 3);
+    EXPECT_EQ(panel.TrackSelectionCheckListBox->item(0)->text(), QStringLiteral("Radon-222"));
+    EXPECT_EQ(panel.TrackSelectionCheckListBox->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(panel.TrackSelectionCheckListBox->currentRow(), 0);
+    // The first track's single value widens to a minute on each side; the others widen further.
+    EXPECT_NEAR((panel.GlobalStartTime - kStart) / kMinute, 0, 1e-6);
+    EXPECT_NEAR((panel.GlobalEndTime - kStart) / kMinute, 50, 1e-6);
+    EXPECT_NEAR((panel.MinDate - kStart) / kMinute, 0, 1e-6);
+    EXPECT_NEAR((panel.MaxDate - kStart) / kMinute, 50, 1e-6);
+    EXPECT_EQ(panel.DateFromPicker->minimumDate(), QDate(2024, 3, 5));
+    // No stored view: both grids, light sheet, and these are stored.
+    EXPECT_TRUE(settings.stored.Valid);
+    EXPECT_TRUE(settings.stored.GridTime);
+    EXPECT_TRUE(settings.stored.GridValues);
+    EXPECT_FALSE(settings.stored.BlackSheet);
+    EXPECT_TRUE(panel.TimeGridCheckBox->isChecked());
+
+    const QImage shot = panel.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(panel.renderer().DiagramRefreshed);
+    EXPECT_TRUE(panel.ShowMapButton->isHidden()); // no GPS positions
+}
+
+TEST(DiagramPanel, StoredViewSettingsSetTheSwitches)
+{
+    MemoryViewSettings settings;
+    settings.stored = RSettings{true, false, true, true};
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
+    panel.ShowGraphic(dataSet());
+    EXPECT_FALSE(panel.TimeGridCheckBox->isChecked());
+    EXPECT_TRUE(panel.BlackBackgroundCheckBox->isChecked());
+    EXPECT_TRUE(panel.renderer().state.DarkSheet);
+    EXPECT_EQ(panel.renderer().state.BackgroundColor, kDarkBackground);
+    EXPECT_FALSE(panel.renderer().state.TimeGrid);
+
+    panel.TimeGridCheckBox->click();
+    EXPECT_TRUE(settings.stored.GridTime);
+    EXPECT_TRUE(panel.renderer().state.TimeGrid);
+}
