@@ -469,3 +469,89 @@ std::uint64_t MkbCalculatorCapability(int sources, int coefficients)
     return std::uint64_t(sources & 0xF) | (std::uint64_t(coefficients & 0xF) << 4) |
            (std::uint64_t(16) << 8);
 }
+
+MkbBytes MkbSpectrometerBlock(std::uint8_t byteOrder, std::uint16_t revision,
+                              const MkbSpectrometer& s)
+{
+    MkbBytes b(kMkbSpectrometerBlockSize);
+    WriteFrameString(s.Name, 0, b, 0, 17);
+    b[17] = s.ADCResolution;
+    WriteFrameWord(s.WindowOffset, b, 18, byteOrder);
+    WriteFrameWord(s.TimeToPeak, b, 20, byteOrder);
+    PutFrameSingle(b, 22, byteOrder, s.EnergyGain);
+    PutFrameSingle(b, 26, byteOrder, s.EnergyOffset);
+    PutFrameSingle(b, 30, byteOrder, s.PeakThreshold);
+    b[34] = s.Mode;
+    b[35] = s.UnitScheme;
+    if (s.Mode == 5 || s.Mode == 6) {
+        PutFrameSingle(b, 36, byteOrder, s.ReferenceEfficiency);
+        for (std::size_t j = 0; j < std::min<std::size_t>(s.NaIPeaks.size(), 6); ++j) {
+            const MkbNaIPeak& peak = s.NaIPeaks[j];
+            const std::size_t at = 40 + 10 * j;
+            const QByteArray name = peak.Name.left(5).toLatin1();
+            std::copy(name.begin(), name.end(), b.begin() + std::ptrdiff_t(at));
+            WriteFrameWord(peak.Energy, b, std::int32_t(at + 5), byteOrder);
+            b[at + 7] = peak.Width;
+            b[at + 8] = peak.Factor1;
+            b[at + 9] = peak.Factor2;
+        }
+    } else {
+        for (std::size_t i = 0; i < s.Constants.size(); ++i)
+            PutFrameSingle(b, std::uint16_t(36 + 4 * i), byteOrder, s.Constants[i]);
+    }
+    b[100] = s.Alert1SourceIndex;
+    b[101] = s.Alert2SourceIndex;
+    b[102] = std::uint8_t(s.AlarmOutputIndex);
+    PutFrameSingle(b, 103, byteOrder, s.Alarm1Level);
+    PutFrameSingle(b, 107, byteOrder, s.Alarm2Level);
+    if (revision < 6) {
+        PutFrameSingle(b, 111, byteOrder, float(s.BetaThreshold));
+        b[115] = s.CalibrationType;
+        PutFrameSingle(b, 116, byteOrder, s.ECal2);
+        return b;
+    }
+    WriteFrameWord(s.BetaThreshold, b, 111, byteOrder);
+    PutFrameSingle(b, 113, byteOrder, s.ECal2);
+    PutFrameSingle(b, 117, byteOrder, s.Ecal3);
+    if (revision >= 7) {
+        b[121] = s.DetectorType;
+        b[122] = s.DoseRateCal;
+        b[123] = s.AlertFlags;
+    }
+    return b;
+}
+
+MkbBytes MkbPeakListBlock(std::uint8_t byteOrder, std::uint8_t size, std::uint8_t mode,
+                          const std::vector<MkbPeak>& peaks)
+{
+    MkbBytes b(2 + 16 * 7);
+    b[0] = size;
+    b[1] = mode;
+    for (std::size_t k = 0; k < std::min<std::size_t>(peaks.size(), 7); ++k) {
+        const std::size_t at = 2 + 16 * k;
+        WriteFrameString(peaks[k].Name, 0, b, std::int32_t(at), std::int32_t(at + 6));
+        WriteFrameWord(peaks[k].Energy, b, std::int32_t(at + 6), byteOrder);
+        PutFrameSingle(b, std::uint16_t(at + 8), byteOrder, peaks[k].Intensity);
+        PutFrameSingle(b, std::uint16_t(at + 12), byteOrder, peaks[k].Reserved);
+    }
+    return b;
+}
+
+MkbBytes MkbSpectrumData(std::uint8_t byteOrder, const MkbSpectrum& s)
+{
+    MkbBytes b(16 + 4 * s.Channels.size() + 24);
+    WriteFrameInt32(std::uint32_t(s.SampleTime), b, 0, byteOrder);
+    WriteFrameInt32(std::uint32_t(s.DeadTimeMs), b, 4, byteOrder);
+    WriteFrameInt32(std::uint32_t(s.TotalCountsAlpha), b, 8, byteOrder);
+    WriteFrameInt32(std::uint32_t(s.TotalCountsBeta), b, 12, byteOrder);
+    std::size_t at = 16;
+    for (std::int32_t count : s.Channels) {
+        WriteFrameInt32(std::uint32_t(count), b, std::int32_t(at), byteOrder);
+        at += 4;
+    }
+    for (std::int32_t sum : s.Sums) {
+        WriteFrameInt32(std::uint32_t(sum), b, std::int32_t(at), byteOrder);
+        at += 4;
+    }
+    return b;
+}

@@ -174,3 +174,74 @@ MkbBytes MkbCalculatorBlock(std::uint8_t byteOrder, const QString& value, const 
                             const std::vector<std::pair<std::uint8_t, std::uint8_t>>& sources,
                             const std::vector<float>& coefficients);
 std::uint64_t MkbCalculatorCapability(int sources, int coefficients);
+
+// Spectrometer (type 6): the configuration block of 125 bytes as the instrument lays it out.
+struct MkbNaIPeak
+{
+    QString Name; // up to 5 characters, byte for byte
+    std::uint16_t Energy = 0;
+    std::uint8_t Width = 0;
+    std::uint8_t Factor1 = 0;
+    std::uint8_t Factor2 = 0;
+};
+
+struct MkbSpectrometer
+{
+    QString Name = QStringLiteral("Alpha");
+    std::uint8_t ADCResolution = 6; // 4096 channels
+    std::uint16_t WindowOffset = 0;
+    std::uint16_t TimeToPeak = 0;
+    float EnergyGain = 0;
+    float EnergyOffset = 0;
+    float PeakThreshold = 0;
+    std::uint8_t Mode = 0;
+    std::uint8_t UnitScheme = 0;
+    std::array<float, 16> Constants{}; // written outside modes 5 and 6
+    float ReferenceEfficiency = 0;     // modes 5 and 6
+    std::vector<MkbNaIPeak> NaIPeaks;  // modes 5 and 6, at most 6
+    std::uint8_t Alert1SourceIndex = 0;
+    std::uint8_t Alert2SourceIndex = 0;
+    std::int8_t AlarmOutputIndex = 0;
+    float Alarm1Level = 0;
+    float Alarm2Level = 0;
+    std::uint16_t BetaThreshold = 0;  // a float below revision 6
+    std::uint8_t CalibrationType = 0; // below revision 6
+    float ECal2 = 0;
+    float Ecal3 = 0;               // revision 6 and later
+    std::uint8_t DetectorType = 0; // revision 7 and later
+    std::uint8_t DoseRateCal = 0;
+    std::uint8_t AlertFlags = 0;
+};
+MkbBytes MkbSpectrometerBlock(std::uint8_t byteOrder, std::uint16_t revision,
+                              const MkbSpectrometer& spectrometer);
+constexpr std::size_t kMkbSpectrometerBlockSize = 125;
+
+// The extended block of a spectrometer: the peak list; `size` is stored as given, at most seven
+// entries follow.
+struct MkbPeak
+{
+    QString Name;
+    std::uint16_t Energy = 0;
+    float Intensity = 0;
+    float Reserved = 0;
+};
+MkbBytes MkbPeakListBlock(std::uint8_t byteOrder, std::uint8_t size, std::uint8_t mode,
+                          const std::vector<MkbPeak>& peaks);
+
+// A raw spectrum: times, totals, the stored channels and the six auxiliary sums.
+struct MkbSpectrum
+{
+    std::int32_t SampleTime = 0; // s
+    std::int32_t DeadTimeMs = 0;
+    std::int32_t TotalCountsAlpha = 0;
+    std::int32_t TotalCountsBeta = 0;
+    std::vector<std::int32_t> Channels;
+    std::array<std::int32_t, 6> Sums{};
+};
+MkbBytes MkbSpectrumData(std::uint8_t byteOrder, const MkbSpectrum& spectrum);
+// Format word: channel-count code, stored-length code, reference-voltage code.
+constexpr std::uint64_t MkbSpectrumFormat(std::uint8_t channels, std::uint8_t stored,
+                                          std::uint8_t voltage)
+{
+    return std::uint64_t(channels) | (std::uint64_t(stored) << 8) | (std::uint64_t(voltage) << 16);
+}
