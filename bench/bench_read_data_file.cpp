@@ -21,6 +21,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -120,10 +121,13 @@ double HeldBytes(const TTrackList& tracks, double& values)
 {
     double bytes = double(tracks.capacity() * sizeof(tracks[0]));
     values = 0;
+    std::unordered_set<const void*> shared; // the values of one record share their raw bytes
     for (const auto& track : tracks) {
         bytes += sizeof(TTrack) + double(track->Values.capacity() * sizeof(TTrackValue));
-        for (const TTrackValue& value : track->Values)
-            bytes += double(value.BasicData.Buffer.capacity());
+        for (const TTrackValue& value : track->Values) {
+            if (value.BasicData.Bytes && shared.insert(value.BasicData.Bytes.get()).second)
+                bytes += double(value.BasicData.Bytes->capacity());
+        }
         values += double(track->Values.size());
     }
     return bytes;

@@ -1,14 +1,126 @@
 #include "evaluation/spectrometer_evaluation.h"
 
-TComponentResultList EvaluateSpectrometer(const TSpectrometerInput& /*input*/, std::uint8_t& count)
+#include "core/text/rounding.h"
+#include "evaluation/alpha_modes.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kRegionSums = 6;
+
+// One scratch spectrum per thread: a spectrum is 64 KiB and every record decodes one.
+TSpectrum& scratchSpectrum()
 {
-    count = 0;
-    return {};
+    thread_local const auto spectrum = std::make_unique<TSpectrum>();
+    return *spectrum;
 }
 
-TResultName GetSpectrometerResultName(std::uint8_t /*resultIndex*/,
-                                      const TComponentInformation& /*component*/,
-                                      std::uint32_t /*language*/, std::uint32_t /*byteOrder*/)
+TAlphaInput alphaInput(const TSpectrum& spectrum, const TROIList& rois, std::uint32_t revision,
+                       const TSpectrometerConfiguration& configuration)
 {
-    return {};
+    TAlphaInput input{spectrum, {}, revision, configuration};
+    for (int i = 0; i < std::min<int>(rois.RoiCount, kRegionSums); ++i) {
+        const TROI& roi = rois.List[std::size_t(i)];
+        input.S[std::size_t(i)] = SumChannels(roi.SpecChannelLo, roi.SpecChannelHi, spectrum);
+    }
+    return input;
+}
+
+// Results of the modes evaluated so far; false for the others.
+bool evaluateMode(const TSpectrum& spectrum, std::uint64_t formatWord, std::uint32_t revision,
+                  const TSpectrometerConfiguration& configuration, TComponentResultList& results)
+{
+    switch (configuration.CalculationMode) {
+    case smRadonThoron:
+    case smRadonProgeny:
+    case smUnattached: {
+        TROIList rois;
+        GetROIList(formatWord, revision, configuration, rois);
+        const TAlphaInput input = alphaInput(spectrum, rois, revision, configuration);
+        if (configuration.CalculationMode == smRadonThoron)
+            EvaluateRadonThoron(input, results);
+        else
+            EvaluateProgeny(input, results);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int AppendResult(TComponentResultList& results, double value, double uncertainty,
+                 std::int32_t specifier)
+{
+    TResult r;
+    r.MeanValue = value;
+    if (uncertainty == -1) {
+        r.Specifier = kSpecBelowLimit;
+        r.Deviation = 0;
+        r.Maximum = value;
+        r.Minimum = 0;
+    } else {
+        r.Specifier = specifier == kSpecPlain ? kSpecWithUncertainty : specifier;
+        r.Deviation = value == 0 ? 1.0 : uncertainty / value;
+        r.Maximum = value + uncertainty;
+        r.Minimum = value - uncertainty;
+        if (r.Minimum < 0)
+            r.Minimum = 0;
+    }
+    results.push_back(TComponentResultValue{r, TBasicData{}});
+    return int(results.size());
+}
+
+int CalculateSpectrometerResults(ConstBytes data, std::uint32_t byteOrder, std::uint64_t formatWord,
+                                 std::uint32_t revision,
+                                 const TSpectrometerConfiguration& configuration,
+                                 TComponentResultList& results)
+{
+    results.clear();
+    QString name;
+    QString unit;
+    const int count = GetSpectrometerResultText(0, revision, configuration, name, unit);
+    if (count == 0)
+        return 0;
+    TSpectrum& spectrum = scratchSpectrum();
+    bool valid = DecodeSpectrum(data, byteOrder, formatWord, spectrum);
+    if (valid) {
+        try {
+            valid = evaluateMode(spectrum, formatWord, revision, configuration, results);
+        } catch (const EInvalidOp&) {
+            // A count or channel edge that is not a number: no value rather than an arbitrary one.
+            valid = false;
+        }
+    }
+    if (!valid)
+        results.assign(std::size_t(count), TComponentResultValue{kNoValidResult, TBasicData{}});
+    const TBasicData basicData = MakeBasicData(data);
+    for (TComponentResultValue& value : results)
+        value.BasicData = basicData;
+    return int(results.size());
+}
+
+TComponentResultList EvaluateSpectrometer(const TSpectrometerInput& input, std::uint8_t& count)
+{
+    TSpectrometerConfiguration configuration;
+    DecodeSpectrometerConfiguration(input.Component, configuration, input.Language,
+                                    input.ByteOrder);
+    TComponentResultList results;
+    count = static_cast<std::uint8_t>(CalculateSpectrometerResults(
+        input.Data, input.ByteOrder, input.FormatWord, input.Revision, configuration, results));
+    return results;
+}
+
+TResultName GetSpectrometerResultName(std::uint8_t resultIndex,
+                                      const TComponentInformation& component,
+                                      std::uint32_t language, std::uint32_t byteOrder)
+{
+    TSpectrometerConfiguration configuration;
+    DecodeSpectrometerConfiguration(component, configuration, language, byteOrder);
+    TResultName name;
+    GetSpectrometerResultText(resultIndex, component.ComponentRevision, configuration, name.Value,
+                              name.Unit);
+    return name;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The one door from the component results to the spectrometer evaluation (component type 6).
-// The evaluation by calculation mode plugs in behind these two functions; until it does, a
-// spectrometer yields no results and no names.
+// The evaluation of a spectrometer's data record (component type 6) by its calculation mode:
+// the regions of interest of every mode, the result list, and the names and units of results
+// and calibration constants. The radon and thoron modes 0, 1 and 4 are evaluated here; the other
+// modes give no results yet.
 
 #include "core/model/codec.h"
 #include "core/model/records.h"
 #include "evaluation/component_results.h"
+#include "evaluation/spectrometer_configuration.h"
+#include "evaluation/spectrum.h"
 
 #include <cstdint>
 
@@ -19,9 +22,42 @@ struct TSpectrometerInput
     ConstBytes Data;              // the component's bytes of the data record
 };
 
-// Sets `count` to the number of results of the component's calculation mode.
+// Decodes the slot's block and evaluates the record. Sets `count` to the number of results of
+// the component's calculation mode.
 TComponentResultList EvaluateSpectrometer(const TSpectrometerInput& input, std::uint8_t& count);
 
 TResultName GetSpectrometerResultName(std::uint8_t resultIndex,
                                       const TComponentInformation& component,
                                       std::uint32_t language, std::uint32_t byteOrder);
+
+// Fills `results` (emptied first) with the mode's results, each carrying one shared copy of
+// `data` as its raw data, and returns their number. A spectrum that does not fit in `data`, or
+// whose evaluation meets a number that cannot be rounded, gives the mode's number of results,
+// each "no valid result".
+int CalculateSpectrometerResults(ConstBytes data, std::uint32_t byteOrder, std::uint64_t formatWord,
+                                 std::uint32_t revision,
+                                 const TSpectrometerConfiguration& configuration,
+                                 TComponentResultList& results);
+
+// The regions of the configuration's calculation mode. Throws EInvalidOp when the calibration
+// gives a pulse height that is not a number.
+void GetROIList(std::uint64_t formatWord, std::uint32_t revision,
+                const TSpectrometerConfiguration& configuration, TROIList& rois);
+
+// Appends one result and returns its 1-based position. An uncertainty of exactly -1 marks a
+// detection limit (Specifier 2, Minimum 0, Maximum the value); otherwise Deviation is the
+// uncertainty relative to the value (1 for a value of 0) and Specifier is `specifier`, or 1 when
+// that is 0.
+int AppendResult(TComponentResultList& results, double value, double uncertainty,
+                 std::int32_t specifier);
+
+// Name and unit of a result; returns the mode's number of results. An index beyond the mode's
+// list leaves both unchanged; a mode without results sets both to "unknown".
+int GetSpectrometerResultText(std::uint8_t resultIndex, std::uint32_t revision,
+                              const TSpectrometerConfiguration& configuration, QString& name,
+                              QString& unit);
+// Name and unit of a calibration constant; returns the mode's number of constants. An index
+// beyond the list, or a mode without constants, leaves both unchanged.
+int GetCalibrationConstantText(std::uint32_t revision,
+                               const TSpectrometerConfiguration& configuration,
+                               std::uint8_t constantIndex, QString& name, QString& unit);

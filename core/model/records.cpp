@@ -4,6 +4,7 @@
 #include "core/model/codec.h"
 #include "core/text/format.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -130,4 +131,11 @@ QString TTOVR_FileContent::getFileNameSuggestion() const
     return SanitizeFileName(
         Format(QStringLiteral("%0:s_%1:d__%2:sV%3:s"),
                {moduleName, deviceNumber, PeriodText(first, last), ProgramVersionText()}));
+}
+
+TBasicData MakeBasicData(std::span<const std::uint8_t> bytes)
+{
+    const std::size_t size = std::min<std::size_t>(bytes.size(), kBasicDataCapacity);
+    return TBasicData{std::make_shared<const std::vector<std::uint8_t>>(
+        bytes.begin(), bytes.begin() + std::ptrdiff_t(size))};
 }

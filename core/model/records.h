@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // Component types (TComponentInformation::ComponentType).
@@ -236,15 +237,21 @@ struct TResult
 
 inline constexpr TResult kNoValidResult{0, 0, 0, 0, kSpecNoResult};
 
-// The raw bytes of one value (the component's bytes of the data record). Only the bytes in use
-// are stored: most values carry a few bytes, spectra up to 32 KiB.
+// The raw bytes of one value (the component's bytes of the data record, at most 32 KiB). The
+// values of one record share one immutable copy: five results of a spectrum hold its 16 KiB once.
 constexpr int kBasicDataCapacity = 32768;
 struct TBasicData
 {
-    std::vector<std::uint8_t> Buffer;
+    std::shared_ptr<const std::vector<std::uint8_t>> Bytes; // empty for values without raw data
 
-    std::uint16_t Size() const { return static_cast<std::uint16_t>(Buffer.size()); }
+    std::span<const std::uint8_t> Buffer() const
+    {
+        return Bytes ? std::span<const std::uint8_t>(*Bytes) : std::span<const std::uint8_t>();
+    }
+    std::size_t Size() const { return Bytes ? Bytes->size() : 0; }
 };
+// One shared copy of the first kBasicDataCapacity bytes of `bytes`.
+TBasicData MakeBasicData(std::span<const std::uint8_t> bytes);
 
 struct TTrackValue
 {

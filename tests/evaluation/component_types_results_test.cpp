@@ -268,16 +268,17 @@ TEST(ComponentsWithoutResults, LeaveTheCountAndGiveNothing)
     EXPECT_EQ(GetComponentResultName(13, 0, *configuration).Value, QString());
 }
 
-TEST(SpectrometerResults, GiveNoResultsUntilTheEvaluationIsThere)
+TEST(SpectrometerResults, InvalidCalculationModeGivesNoResults)
 {
     auto configuration = MakeConfiguration(4);
     AddComponent(*configuration, 0, 6, 0x20002, 25);
+    configuration->TOVR_Components[0].ComponentConfiguration[34] = 200; // calculation mode
     TestRecord record(*configuration);
     record.place(0, Bytes(200, 3));
     std::uint8_t count = 9;
     EXPECT_TRUE(record.results(0, count).empty());
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(GetComponentResultName(0, 0, *configuration).Value, QString());
+    EXPECT_EQ(GetComponentResultName(0, 0, *configuration).Value, QStringLiteral("unknown"));
 }
 
 TEST(ResultNames, SensorAndTransmitterNamesComeFromTheirBlocks)

@@ -104,7 +104,7 @@ TEST(SensorResult, EightBitInputOfAnOldInstrumentGivesVolts)
     EXPECT_DOUBLE_EQ(r.Minimum, 0.5);
     EXPECT_DOUBLE_EQ(r.Maximum, 1.5);
     EXPECT_EQ(r.Specifier, kSpecPlain);
-    EXPECT_TRUE(results[0].BasicData.Buffer.empty());
+    EXPECT_TRUE(results[0].BasicData.Buffer().empty());
 }
 
 TEST(SensorResult, TwelveBitInputOfTheCurrentGenerationUsesTheSlotCapabilityThenTheCalibration)

@@ -135,7 +135,7 @@ TEST(TrackBuilding, StatusInputsMakeThreeNamedTracksOnTheirFirstRecord)
         EXPECT_EQ(track.TrackUnit, QString::fromLatin1(units[sub]));
         EXPECT_EQ(track.Values.at(0).Result.MeanValue, values[sub]);
         EXPECT_EQ(track.Values.at(0).Result.Specifier, kSpecPlain);
-        EXPECT_TRUE(track.Values.at(0).BasicData.Buffer.empty());
+        EXPECT_TRUE(track.Values.at(0).BasicData.Buffer().empty());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/model/track_holder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -123,13 +124,14 @@ TEST(TrackHolder, RangeIncludesBothEnds)
 TEST(TrackHolder, FindsTheValueAtOrAfterATime)
 {
     auto track = trackAt({0, 60, 120});
-    track->Values[1].BasicData.Buffer = {1, 2, 3};
+    const std::vector<std::uint8_t> raw{1, 2, 3};
+    track->Values[1].BasicData = MakeBasicData(raw);
     TTrackValue found;
     ASSERT_TRUE(FindTrackValueAtOrAfter(track.get(), at(-10), found));
     EXPECT_EQ(found.Result.MeanValue, 0);
     ASSERT_TRUE(FindTrackValueAtOrAfter(track.get(), at(60), found));
     EXPECT_EQ(found.Result.MeanValue, 60);
-    EXPECT_EQ(found.BasicData.Buffer, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(std::ranges::equal(found.BasicData.Buffer(), raw));
     ASSERT_TRUE(FindTrackValueAtOrAfter(track.get(), at(61), found));
     EXPECT_EQ(found.Result.MeanValue, 120);
 
