@@ -1,12 +1,14 @@
 #include "spectrometry/efficiency_calibration.h"
 
 #include "core/i18n/translate.h"
+#include "core/platform/dialog_service.h"
 #include "core/text/float_text.h"
 #include "core/text/number_parse.h"
 #include "core/text/rounding.h"
 #include "spectrometry/curve_fit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -68,6 +70,100 @@ TCalPointList ReadCalPointGrid(const std::vector<TCalPointRow>& rows)
         points.push_back(point);
     }
     return points;
+}
+
+TCalPointList CalPointsFromQuantifier(const TTOVRPeakList& peakList,
+                                      const TGammaQuantifierResultList& results,
+                                      std::int32_t sampleTime, std::int32_t activity)
+{
+    TCalPointList points;
+    for (int k = 0; k < peakList.usedCount(); ++k) {
+        const TGammaQuantifierPeak& entry = results.Peak[static_cast<std::size_t>(k)];
+        if (entry.Status != gpsFound)
+            continue;
+        const TPeakListEntry& peak = peakList.Peak[static_cast<std::size_t>(k)];
+        TCalPoint point;
+        point.Name = peak.Name;
+        point.Energy = peak.Energy;
+        point.Branch = double{peak.Intensity} / 100;
+        point.CountRate = static_cast<double>(entry.NetArea) / sampleTime;
+        point.Activity = activity;
+        points.push_back(point);
+    }
+    return points;
+}
+
+std::int32_t SampleTimeForCalibration(std::int32_t given)
+{
+    if (given > 0)
+        return given;
+    const auto answer = dialogService().askText(
+        {Text("Invalid sample interval!"), Text("Enter correct interval [sec.]"), QString()});
+    const int typed = StrToIntDef(answer.value_or(QString()), 0);
+    if (typed > 0)
+        return typed;
+    showMessageText(Text("Invalid input - interval set to 3600 sec."), MessageIcon::Warning,
+                    Text("Warning"));
+    return 3600;
+}
+
+std::int32_t ReferenceActivityForCalibration(const QString& radUnit)
+{
+    const auto answer = dialogService().askText(
+        {Text("Source activity"),
+         Text("Enter reference activity [") + radUnit + QStringLiteral("]"), QString()});
+    const int typed = StrToIntDef(answer.value_or(QString()), 0);
+    if (typed > 0)
+        return typed;
+    showMessageText(Text("Invalid input - reference activity set to 1000 ") + radUnit,
+                    MessageIcon::Warning, Text("Warning"));
+    return 1000;
+}
+
+TTOVRPeakList PeakListFromCalPoints(const TCalPointList& points)
+{
+    TTOVRPeakList list;
+    for (const TCalPoint& point : points) {
+        if (list.Size == kPeakListCapacity)
+            break;
+        TPeakListEntry& peak = list.Peak[list.Size++];
+        peak.Name = point.Name.left(kPeakNameLength);
+        std::int64_t energy = 0;
+        if (TryRound(point.Energy, energy))
+            peak.Energy = static_cast<std::uint16_t>(std::clamp<std::int64_t>(energy, 0, 65535));
+        peak.Intensity = static_cast<float>(point.Branch * 100);
+    }
+    return list;
+}
+
+bool SamePeak(const TPeakListEntry& a, const TPeakListEntry& b)
+{
+    return a.Name == b.Name && a.Energy == b.Energy &&
+           std::bit_cast<std::uint32_t>(a.Intensity) == std::bit_cast<std::uint32_t>(b.Intensity);
+}
+
+TCalPointList MergePeakSelection(const TCalPointList& points, const TTOVRPeakList& chosen)
+{
+    const TTOVRPeakList before = PeakListFromCalPoints(points);
+    TCalPointList merged;
+    for (int k = 0; k < chosen.usedCount(); ++k) {
+        const TPeakListEntry& peak = chosen.Peak[static_cast<std::size_t>(k)];
+        const auto* end = before.Peak.begin() + before.usedCount();
+        const auto* same = std::find_if(before.Peak.begin(), end,
+                                        [&](const TPeakListEntry& p) { return SamePeak(p, peak); });
+        if (same != end) {
+            merged.push_back(points[static_cast<std::size_t>(same - before.Peak.begin())]);
+            continue;
+        }
+        TCalPoint point;
+        point.Name = peak.Name;
+        point.Energy = peak.Energy;
+        point.Branch = double{peak.Intensity} / 100;
+        point.CountRate = 1;
+        point.Activity = 1;
+        merged.push_back(point);
+    }
+    return merged;
 }
 
 double TypedCut(const QString& text)

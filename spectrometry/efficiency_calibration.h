@@ -6,6 +6,8 @@
 // these and paints.
 
 #include "spectrometry/detector_efficiency.h"
+#include "spectrometry/gamma_quantifier_peak.h"
+#include "spectrometry/peak_list.h"
 
 #include <QPoint>
 #include <QString>
@@ -39,6 +41,28 @@ std::vector<TCalPointRow> CalPointGridRows(const TCalPointList& points);
 // The grid's data rows as points (at most the first 32): the name cut to 8 characters, a number
 // that does not convert taken as 0.
 TCalPointList ReadCalPointGrid(const std::vector<TCalPointRow>& rows);
+
+// One point per peak the quantifier evaluated without error (at most the seven it can hold):
+// count rate = net area / sampleTime, branch = intensity / 100, the given activity.
+TCalPointList CalPointsFromQuantifier(const TTOVRPeakList& peakList,
+                                      const TGammaQuantifierResultList& results,
+                                      std::int32_t sampleTime, std::int32_t activity);
+// The sample time when it is above 0; else asked for through the dialog service, and 3600 s (with
+// a warning) when the answer is no time above 0.
+std::int32_t SampleTimeForCalibration(std::int32_t given);
+// The reference activity asked for through the dialog service; 1000 (with a warning) when the
+// answer is no number above 0.
+std::int32_t ReferenceActivityForCalibration(const QString& radUnit);
+
+// The points as a peak list for the peak-list editor (at most 7): name cut to 5 characters,
+// energy rounded to whole keV, intensity = branch x 100, mode 0.
+TTOVRPeakList PeakListFromCalPoints(const TCalPointList& points);
+// Same name, same energy and the same intensity bit for bit.
+bool SamePeak(const TPeakListEntry& a, const TPeakListEntry& b);
+// The points after the editor returned `chosen` for the list made from `points`: a peak equal to
+// one of the points' peaks keeps that point; any other becomes a new point of count rate 1 and
+// activity 1.
+TCalPointList MergePeakSelection(const TCalPointList& points, const TTOVRPeakList& chosen);
 
 // The typed cut (150 when the text is no number) and the typed slope (0 when it is none).
 double TypedCut(const QString& text);

@@ -1,11 +1,13 @@
 // Calibration points, their grid, the fit of the efficiency parameters and the curve picture.
 
+#include "core/platform/dialog_service.h"
 #include "core/text/format_settings.h"
 #include "spectrometry/curve_fit.h"
 #include "spectrometry/efficiency_calibration.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -162,6 +164,109 @@ TEST(PlanEfficiencyCurve, ANonFiniteOrEmptyCalibrationStillDraws)
     // No room above: the label goes below the cross.
     EXPECT_EQ(broken.Marks[0].LabelTopLeft.y(), broken.Marks[0].Cross.y());
     EXPECT_TRUE(PlanEfficiencyCurve(kTrue, {}, 0, 10, 10).ColumnTops.empty());
+}
+
+TEST(CalPointsFromQuantifier, OnePointPerFoundPeakOfAtMostSeven)
+{
+    TTOVRPeakList list;
+    list.Size = 9; // the evaluation never holds more than seven peaks
+    for (std::size_t k = 0; k < list.Peak.size(); ++k)
+        list.Peak[k] = {QStringLiteral("P%1").arg(k), std::uint16_t(100 * (k + 1)), 50, 0};
+    TGammaQuantifierResultList results;
+    results.Size = 7;
+    for (std::size_t k = 0; k < results.Peak.size(); ++k) {
+        results.Peak[k].NetArea = std::int32_t(1000 * (k + 1));
+        results.Peak[k].Status = k == 2 ? gpsNotSignificant : gpsFound;
+    }
+    const TCalPointList points = CalPointsFromQuantifier(list, results, 500, 2000);
+    ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(points[2].Name, QStringLiteral("P3"));
+    EXPECT_EQ(points[2].Energy, 400);
+    EXPECT_EQ(points[2].Branch, 0.5);
+    EXPECT_EQ(points[2].CountRate, 4000.0 / 500);
+    EXPECT_EQ(points[2].Activity, 2000);
+    EXPECT_EQ(points[5].Name, QStringLiteral("P6"));
+}
+
+struct PromptCase
+{
+    std::int32_t given;
+    std::optional<QString> answer;
+    std::int32_t used;
+    bool warned;
+};
+
+class SampleTimePrompt : public ::testing::TestWithParam<PromptCase>
+{
+};
+
+TEST_P(SampleTimePrompt, AsksOnlyForNoTimeAndFallsBackTo3600)
+{
+    const PromptCase& c = GetParam();
+    ScriptedDialogService dialogs;
+    dialogs.queueText(c.answer);
+    EXPECT_EQ(SampleTimeForCalibration(c.given), c.used);
+    EXPECT_EQ(dialogs.inputs().size(), c.given > 0 ? 0u : 1u);
+    ASSERT_EQ(dialogs.messages().size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+        EXPECT_EQ(dialogs.messages()[0].text,
+                  QStringLiteral("Invalid input - interval set to 3600 sec."));
+        EXPECT_EQ(dialogs.messages()[0].caption, QStringLiteral("Warning"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SampleTimePrompt,
+                         ::testing::Values(PromptCase{60, QStringLiteral("5"), 60, false},
+                                           PromptCase{0, QStringLiteral("120"), 120, false},
+                                           PromptCase{-5, QStringLiteral("0"), 3600, true},
+                                           PromptCase{0, QStringLiteral("1.5"), 3600, true},
+                                           PromptCase{0, std::nullopt, 3600, true}));
+
+TEST(ReferenceActivityPrompt, NamesTheUnitAndFallsBackTo1000)
+{
+    ScriptedDialogService dialogs;
+    dialogs.queueText(QStringLiteral("250"));
+    EXPECT_EQ(ReferenceActivityForCalibration(QStringLiteral("Bq")), 250);
+    ASSERT_EQ(dialogs.inputs().size(), 1u);
+    EXPECT_EQ(dialogs.inputs()[0].caption, QStringLiteral("Source activity"));
+    EXPECT_EQ(dialogs.inputs()[0].prompt, QStringLiteral("Enter reference activity [Bq]"));
+    dialogs.queueText(QStringLiteral("-3"));
+    EXPECT_EQ(ReferenceActivityForCalibration(QStringLiteral("kBq")), 1000);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("Invalid input - reference activity set to 1000 kBq"));
+}
+
+TEST(PeakSelection, KeepsMeasuredPointsOfUnchangedPeaksAndAddsNewOnes)
+{
+    TCalPointList points{Point("Cs137-a", 661.6, 500, 0.851), Point("Co60", 1332.5)};
+    const TTOVRPeakList offered = PeakListFromCalPoints(points);
+    ASSERT_EQ(offered.Size, 2);
+    EXPECT_EQ(offered.Peak[0].Name, QStringLiteral("Cs137"));
+    EXPECT_EQ(offered.Peak[0].Energy, 662);
+    EXPECT_EQ(offered.Peak[1].Energy, 1332); // halves to even
+    EXPECT_EQ(offered.Peak[0].Intensity, static_cast<float>(0.851 * 100));
+
+    // The user removed Co60, kept Cs137 and added K40 and a Cs137 whose intensity differs.
+    TTOVRPeakList chosen;
+    chosen.Size = 3;
+    chosen.Peak[0] = {QStringLiteral("K40"), 1461, 10.7f, 0};
+    chosen.Peak[1] = offered.Peak[0];
+    chosen.Peak[2] = offered.Peak[0];
+    chosen.Peak[2].Intensity = std::nextafter(offered.Peak[0].Intensity, 100.0f);
+    const TCalPointList merged = MergePeakSelection(points, chosen);
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[0].Name, QStringLiteral("K40"));
+    EXPECT_EQ(merged[0].CountRate, 1);
+    EXPECT_EQ(merged[0].Activity, 1);
+    EXPECT_DOUBLE_EQ(merged[0].Branch, double{10.7f} / 100);
+    EXPECT_EQ(merged[1].Name, QStringLiteral("Cs137-a")); // the point itself, unchanged
+    EXPECT_EQ(merged[1].CountRate, points[0].CountRate);
+    EXPECT_EQ(merged[1].Activity, 500);
+    EXPECT_EQ(merged[2].CountRate, 1);
+
+    const TCalPointList many(12, Point("x", 100));
+    EXPECT_EQ(PeakListFromCalPoints(many).Size, kPeakListCapacity);
 }
 
 } // namespace
