@@ -111,8 +111,16 @@ bool DecodeSpectrum(ConstBytes data, std::uint32_t byteOrder, std::uint64_t form
     spectrum.LifeTime = spectrum.SampleTime - at(4) / 1000.0;
     spectrum.TotalCountsAlpha = at(8);
     spectrum.TotalCountsBeta = at(12);
-    for (std::int32_t i = 0; i < length; ++i)
-        spectrum.Channel[std::size_t(i)] = at(kSpectrumHeaderSize + 4 * i);
+    // The size check above covers every channel; one check per channel would cost most of an
+    // evaluation.
+    const std::uint8_t* channel = data.data() + kSpectrumHeaderSize;
+    const bool little = flag == kLittleEndian;
+    for (std::int32_t i = 0; i < length; ++i, channel += 4) {
+        const std::uint32_t b0 = channel[little ? 0 : 3], b1 = channel[little ? 1 : 2];
+        const std::uint32_t b2 = channel[little ? 2 : 1], b3 = channel[little ? 3 : 0];
+        spectrum.Channel[std::size_t(i)] =
+            static_cast<std::int32_t>(b0 | (b1 << 8) | (b2 << 16) | (b3 << 24));
+    }
     std::fill(spectrum.Channel.begin() + length, spectrum.Channel.end(), 0);
     for (std::int32_t j = 0; j < kClipBoardCount; ++j)
         spectrum.ClipBoard[std::size_t(j)] = at(kSpectrumHeaderSize + 4 * length + 4 * j);
