@@ -10,10 +10,10 @@
 // Run a Release build:  QT_QPA_PLATFORM=offscreen build/bench-release/bin/bench_readout
 
 #include "instrument/command_exchange.h"
-#include "instrument/communication_window.h"
 #include "instrument/frame_transport.h"
 #include "instrument/login_registry.h"
 #include "instrument/readout.h"
+#include "instrument/windows/communication_window.h"
 #include "tests/support/simulator/simulator_process.h"
 
 #include <QApplication>

@@ -12,16 +12,21 @@ function(mkestra_library name)
   endif()
 endfunction()
 
-# One test program per tested folder; every test case becomes a CTest test.
+# One test program per tested folder; every test case becomes a CTest test. WIDGETS gives the
+# program a QApplication (tests of windows); without it the tests run on Qt Core alone.
 function(mkestra_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support)
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support_widgets)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${name}."

@@ -2,7 +2,7 @@
 
 #include "core/platform/debug_output.h"
 
-#include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -46,9 +46,9 @@ DialogService& dialogService()
     return service ? *service : quietService();
 }
 
-void installDialogService(DialogService* service)
+DialogService* installDialogService(DialogService* service)
 {
-    installedService() = service;
+    return std::exchange(installedService(), service);
 }
 
 void showMessageText(const QString& text, MessageIcon icon, const QString& caption)
@@ -58,51 +58,4 @@ void showMessageText(const QString& text, MessageIcon icon, const QString& capti
     request.text = text;
     request.icon = icon;
     dialogService().showMessage(request);
-}
-
-ScriptedDialogService::ScriptedDialogService() : previous_(installedService())
-{
-    installDialogService(this);
-}
-
-ScriptedDialogService::~ScriptedDialogService()
-{
-    installDialogService(previous_);
-}
-
-MessageButton ScriptedDialogService::showMessage(const MessageRequest& request)
-{
-    messages_.push_back(request);
-    if (answers_.empty())
-        return request.defaultButton;
-    const MessageButton answer = answers_.front();
-    answers_.pop_front();
-    return answer;
-}
-
-std::optional<QString> ScriptedDialogService::askText(const InputRequest& request)
-{
-    inputs_.push_back(request);
-    if (texts_.empty())
-        return std::nullopt;
-    std::optional<QString> text;
-    text.swap(texts_.front());
-    texts_.pop_front();
-    return text;
-}
-
-QStringList ScriptedDialogService::messageTexts() const
-{
-    QStringList texts;
-    for (const MessageRequest& request : messages_)
-        texts << request.text;
-    return texts;
-}
-
-void ScriptedDialogService::clear()
-{
-    answers_.clear();
-    texts_.clear();
-    messages_.clear();
-    inputs_.clear();
 }

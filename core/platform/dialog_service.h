@@ -1,11 +1,12 @@
 #pragma once
 // One place through which every message box and input box of the program goes. The program
-// installs the Qt implementation; tests install ScriptedDialogService and read what was shown.
+// installs the Qt implementation (core/dialogs); tests install a scripted one and read what was
+// shown.
 // Lower layers never include widget headers for this: they call dialogService().
 
 #include <QString>
-#include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
@@ -39,6 +40,10 @@ struct MessageRequest
     MessageIcon icon = MessageIcon::Information;
     unsigned buttons = static_cast<unsigned>(MessageButton::Ok);
     MessageButton defaultButton = MessageButton::Ok;
+    // Further text the user can unfold below the message (empty: none).
+    QString details;
+    // Captions in place of the standard ones of these buttons.
+    std::vector<std::pair<MessageButton, QString>> buttonTexts;
 };
 
 struct InputRequest
@@ -61,39 +66,10 @@ public:
 // The installed service; before anything is installed, a quiet service that writes the text to
 // the debug output and answers with the default button (so no hidden box can block a batch run).
 DialogService& dialogService();
-// Not owned. nullptr restores the quiet default.
-void installDialogService(DialogService* service);
+// Not owned. nullptr restores the quiet default. Returns what was installed before (nullptr for
+// the quiet default), so that a temporary service can put it back.
+DialogService* installDialogService(DialogService* service);
 
 // Shorthand for the common OK box.
 void showMessageText(const QString& text, MessageIcon icon = MessageIcon::Information,
                      const QString& caption = QString());
-
-// Answers from a script, records every request. For tests.
-class ScriptedDialogService : public DialogService
-{
-public:
-    ScriptedDialogService();           // installs itself
-    ~ScriptedDialogService() override; // restores the previous service
-
-    ScriptedDialogService(const ScriptedDialogService&) = delete;
-    ScriptedDialogService& operator=(const ScriptedDialogService&) = delete;
-
-    void queueAnswer(MessageButton answer) { answers_.push_back(answer); }
-    void queueText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
-
-    // With an empty script a message box gets its default button and an input box is cancelled.
-    MessageButton showMessage(const MessageRequest& request) override;
-    std::optional<QString> askText(const InputRequest& request) override;
-
-    const std::vector<MessageRequest>& messages() const { return messages_; }
-    const std::vector<InputRequest>& inputs() const { return inputs_; }
-    QStringList messageTexts() const;
-    void clear();
-
-private:
-    DialogService* previous_ = nullptr;
-    std::deque<MessageButton> answers_;
-    std::deque<std::optional<QString>> texts_;
-    std::vector<MessageRequest> messages_;
-    std::vector<InputRequest> inputs_;
-};

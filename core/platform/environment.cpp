@@ -6,6 +6,7 @@
 #include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -83,33 +84,15 @@ QString SystemEnvironment::userName() const
     return user && !user->isEmpty() ? *user : passwdField(false);
 }
 
-FakeEnvironment::FakeEnvironment() : previous_(installed())
-{
-    installEnvironment(this);
-}
-
-FakeEnvironment::~FakeEnvironment()
-{
-    installEnvironment(previous_);
-}
-
-std::optional<QString> FakeEnvironment::variable(const QString& name) const
-{
-    const auto it = variables_.constFind(name);
-    if (it == variables_.cend())
-        return std::nullopt;
-    return *it;
-}
-
 Environment& environment()
 {
     Environment* current = installed();
     return current ? *current : systemEnvironment();
 }
 
-void installEnvironment(Environment* environment)
+Environment* installEnvironment(Environment* environment)
 {
-    installed() = environment;
+    return std::exchange(installed(), environment);
 }
 
 QString GetEnvironmentVariable(const QString& name)

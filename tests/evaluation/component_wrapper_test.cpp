@@ -4,9 +4,9 @@
 
 #include "config_blocks.h"
 #include "core/model/exceptions.h"
-#include "core/platform/dialog_service.h"
 #include "evaluation/pulser_configuration.h"
 #include "evaluation/vreg08_configuration.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // them cannot be evaluated.
 
 #include "config_blocks.h"
-#include "core/platform/dialog_service.h"
 #include "evaluation/sensor_results.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // new tracks, component types with several or no results.
 
 #include "core/model/exceptions.h"
-#include "core/platform/dialog_service.h"
 #include "evaluation/track_building.h"
 #include "reader_fixture.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QLoggingCategory>
 #include <cmath>

@@ -1,6 +1,7 @@
 // The older error texts: text, kind and buttons of each code, and the user's answer coming back.
 
 #include "instrument/error_texts.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <gtest/gtest.h>
 

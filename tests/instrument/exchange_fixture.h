@@ -2,10 +2,10 @@
 // An exchange connected to a scripted peer on loopback, with short answer timeouts and the
 // dialog service scripted.
 
-#include "core/platform/dialog_service.h"
 #include "instrument/command_exchange.h"
 #include "instrument/login_registry.h"
 #include "tests/support/peer/frame_peer.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QStringList>
 #include <functional>

@@ -3,10 +3,10 @@
 // holding what was accepted before it.
 
 #include "core/model/records.h"
-#include "core/platform/dialog_service.h"
 #include "evaluation/data_file_reader.h"
 #include "instrument/readout_commands.h"
 #include "readout_fixture.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QDir>
 #include <QFileInfo>

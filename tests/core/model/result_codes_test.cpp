@@ -1,5 +1,5 @@
 #include "core/model/result_codes.h"
-#include "core/platform/dialog_service.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "core/platform/environment.h"
 #include "core/platform/registry.h"
 #include "core/text/datetime.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/fake_environment.h"
 
 #include <QDir>
 #include <QFile>

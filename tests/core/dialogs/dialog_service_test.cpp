@@ -1,6 +1,6 @@
-#include "core/platform/dialog_service.h"
-#include "core/platform/qt_dialog_service.h"
+#include "core/dialogs/qt_dialog_service.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -96,6 +96,26 @@ TEST(QtDialogService, ShowsTheRequestAndReturnsTheClickedButton)
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(service.showMessage(question(MessageButton::No)), MessageButton::Yes);
+}
+
+TEST(QtDialogService, ShowsDetailsAndOwnButtonCaptions)
+{
+    QtDialogService service;
+    whenModalShown([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->detailedText(), "section Directories missing");
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), "Reparieren");
+        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Abbrechen");
+        box->button(QMessageBox::Cancel)->click();
+    });
+    MessageRequest request;
+    request.text = "Repair the settings?";
+    request.details = "section Directories missing";
+    request.buttons = MessageButton::Yes | MessageButton::Cancel;
+    request.buttonTexts = {{MessageButton::Yes, "Reparieren"},
+                           {MessageButton::Cancel, "Abbrechen"}};
+    EXPECT_EQ(service.showMessage(request), MessageButton::Cancel);
 }
 
 TEST(QtDialogService, EscapeOnAnOkBoxAnswersOk)

@@ -1,10 +1,10 @@
 // The start-sampling dialog against the simulator: which cycles it offers, which index it starts,
 // and that nothing is reported as started when nothing was.
 
-#include "core/platform/dialog_service.h"
 #include "instrument/start_sampling_cycles.h"
-#include "instrument/start_sampling_dialog.h"
-#include "readout_fixture.h"
+#include "instrument/windows/start_sampling_dialog.h"
+#include "tests/instrument/readout_fixture.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QComboBox>
 #include <QPushButton>

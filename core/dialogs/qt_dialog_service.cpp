@@ -1,9 +1,10 @@
-#include "core/platform/qt_dialog_service.h"
+#include "core/dialogs/qt_dialog_service.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <array>
 #include <utility>
 
@@ -59,6 +60,14 @@ MessageButton QtDialogService::showMessage(const MessageRequest& request)
         if (ours == request.defaultButton && (buttons & qt))
             box.setDefaultButton(qt);
     }
+    for (const auto& [ours, text] : request.buttonTexts) {
+        for (const auto& [button, qt] : kButtons) {
+            if (button == ours && box.button(qt))
+                box.button(qt)->setText(text);
+        }
+    }
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     const QMessageBox::StandardButton chosen =

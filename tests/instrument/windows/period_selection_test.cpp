@@ -1,8 +1,8 @@
 // The period dialog: what its choice becomes for the read-out, and the form's own behaviour.
 
-#include "instrument/period_selection_form.h"
 #include "instrument/readout.h"
 #include "instrument/readout_period.h"
+#include "instrument/windows/period_selection_form.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,4 +1,4 @@
-#include "instrument/period_selection_form.h"
+#include "instrument/windows/period_selection_form.h"
 
 #include "core/i18n/translate.h"
 #include "instrument/readout_period.h"

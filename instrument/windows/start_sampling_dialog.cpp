@@ -1,4 +1,4 @@
-#include "instrument/start_sampling_dialog.h"
+#include "instrument/windows/start_sampling_dialog.h"
 
 #include "core/i18n/translate.h"
 #include "core/model/result_codes.h"

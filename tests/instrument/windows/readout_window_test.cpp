@@ -1,9 +1,9 @@
 // The communication window: its layout, that it cannot be closed while a read-out runs, and a
 // read-out shown in it where the user ticks "Stop after next value".
 
-#include "core/platform/dialog_service.h"
-#include "instrument/communication_window.h"
-#include "readout_fixture.h"
+#include "instrument/windows/communication_window.h"
+#include "tests/instrument/readout_fixture.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "instrument/communication_window.h"
+#include "instrument/windows/communication_window.h"
 
 #include "core/i18n/translate.h"
 

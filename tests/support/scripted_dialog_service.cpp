@@ -1,0 +1,45 @@
+#include "tests/support/scripted_dialog_service.h"
+
+ScriptedDialogService::ScriptedDialogService() : previous_(installDialogService(this)) {}
+
+ScriptedDialogService::~ScriptedDialogService()
+{
+    installDialogService(previous_);
+}
+
+MessageButton ScriptedDialogService::showMessage(const MessageRequest& request)
+{
+    messages_.push_back(request);
+    if (answers_.empty())
+        return request.defaultButton;
+    const MessageButton answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogService::askText(const InputRequest& request)
+{
+    inputs_.push_back(request);
+    if (texts_.empty())
+        return std::nullopt;
+    std::optional<QString> text;
+    text.swap(texts_.front());
+    texts_.pop_front();
+    return text;
+}
+
+QStringList ScriptedDialogService::messageTexts() const
+{
+    QStringList texts;
+    for (const MessageRequest& request : messages_)
+        texts << request.text;
+    return texts;
+}
+
+void ScriptedDialogService::clear()
+{
+    answers_.clear();
+    texts_.clear();
+    messages_.clear();
+    inputs_.clear();
+}
