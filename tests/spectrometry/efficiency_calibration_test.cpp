@@ -1,9 +1,9 @@
 // Calibration points, their grid, the fit of the efficiency parameters and the curve picture.
 
-#include "core/platform/dialog_service.h"
 #include "core/text/format_settings.h"
 #include "spectrometry/curve_fit.h"
 #include "spectrometry/efficiency_calibration.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
