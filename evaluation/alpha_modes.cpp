@@ -227,7 +227,8 @@ TNetCountCascade NetCountCascade(const TAlphaInput& input)
         r.Po218.N = 0;
 
     r.Radon.L = limitOf(v0Base + h);
-    r.Radon.N = r.Po218.N + r.Po214.N;
+    if (__builtin_add_overflow(r.Po218.N, r.Po214.N, &r.Radon.N))
+        throw EInvalidOp("Invalid floating point operation: net count out of range");
     if (r.Radon.N > r.Radon.L)
         r.Radon.V = r.Po218.V + r.Po214.V;
     else

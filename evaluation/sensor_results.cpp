@@ -155,7 +155,7 @@ TResult SensorResult(const TSensorReading& reading, std::uint32_t componentType,
         const double sum = reading.Sum;
         // A negative count sum has no counting statistics: its spread is not a number.
         const double spread = sum >= 0 ? std::sqrt(sum) : kNaN;
-        const double relative = sum > 0 ? spread / sum : 0.0;
+        const double relative = sum == 0 ? 0.0 : spread / sum;
         result.MeanValue = value(mean);
         if (inputConfiguration == kCountFromSum) {
             result.Minimum = value(sum - spread);

@@ -77,7 +77,7 @@ void writeSingle(MutableBytes block, int position, std::uint8_t flag, float valu
 void readOldBetaThreshold(ConstBytes block, std::uint8_t flag, std::uint16_t& threshold)
 {
     std::int64_t rounded = 0;
-    if (TryRound(readSingle(block, kBetaThresholdAt, flag), rounded))
+    if (TryRound(double(readSingle(block, kBetaThresholdAt, flag)), rounded))
         threshold = static_cast<std::uint16_t>(std::clamp<std::int64_t>(rounded, 0, 0xFFFF));
 }
 

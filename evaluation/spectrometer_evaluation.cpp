@@ -6,6 +6,7 @@
 #include "evaluation/gamma_quantifier.h"
 #include "evaluation/net_peak_modes.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -118,8 +119,11 @@ int CalculateSpectrometerResults(ConstBytes data, std::uint32_t byteOrder, std::
     const int count = GetSpectrometerResultText(0, revision, configuration, name, unit);
     if (count == 0)
         return 0;
+    // A value carries at most kBasicDataCapacity raw bytes: a spectrum beyond them could not be
+    // shown again from its value, and no instrument stores one.
+    const ConstBytes kept = data.first(std::min<std::size_t>(data.size(), kBasicDataCapacity));
     TSpectrum& spectrum = scratchSpectrum();
-    bool valid = DecodeSpectrum(data, byteOrder, formatWord, spectrum);
+    bool valid = DecodeSpectrum(kept, byteOrder, formatWord, spectrum);
     if (valid) {
         try {
             valid = evaluateMode(spectrum, formatWord, revision, configuration, results);
@@ -130,7 +134,7 @@ int CalculateSpectrometerResults(ConstBytes data, std::uint32_t byteOrder, std::
     }
     if (!valid)
         results.assign(std::size_t(count), TComponentResultValue{kNoValidResult, TBasicData{}});
-    const TBasicData basicData = MakeBasicData(data);
+    const TBasicData basicData = MakeBasicData(kept);
     for (TComponentResultValue& value : results)
         value.BasicData = basicData;
     return int(results.size());

@@ -32,9 +32,9 @@ TResultName GetSpectrometerResultName(std::uint8_t resultIndex,
                                       std::uint32_t language, std::uint32_t byteOrder);
 
 // Fills `results` (emptied first) with the mode's results, each carrying one shared copy of
-// `data` as its raw data, and returns their number. A spectrum that does not fit in `data`, or
-// whose evaluation meets a number that cannot be rounded, gives the mode's number of results,
-// each "no valid result".
+// `data` (at most its first kBasicDataCapacity bytes) as its raw data, and returns their number.
+// A spectrum that does not fit in those bytes, or whose evaluation meets a number that cannot be
+// rounded, gives the mode's number of results, each "no valid result".
 int CalculateSpectrometerResults(ConstBytes data, std::uint32_t byteOrder, std::uint64_t formatWord,
                                  std::uint32_t revision,
                                  const TSpectrometerConfiguration& configuration,

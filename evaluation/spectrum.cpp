@@ -111,15 +111,17 @@ bool DecodeSpectrum(ConstBytes data, std::uint32_t byteOrder, std::uint64_t form
     spectrum.LifeTime = spectrum.SampleTime - at(4) / 1000.0;
     spectrum.TotalCountsAlpha = at(8);
     spectrum.TotalCountsBeta = at(12);
-    // The size check above covers every channel; one check per channel would cost most of an
-    // evaluation.
-    const std::uint8_t* channel = data.data() + kSpectrumHeaderSize;
+    // The channels are most of a record: one range check for all of them, then plain loads.
+    const ConstBytes channels = data.subspan(kSpectrumHeaderSize, 4 * std::size_t(length));
     const bool little = flag == kLittleEndian;
-    for (std::int32_t i = 0; i < length; ++i, channel += 4) {
-        const std::uint32_t b0 = channel[little ? 0 : 3], b1 = channel[little ? 1 : 2];
-        const std::uint32_t b2 = channel[little ? 2 : 1], b3 = channel[little ? 3 : 0];
-        spectrum.Channel[std::size_t(i)] =
-            static_cast<std::int32_t>(b0 | (b1 << 8) | (b2 << 16) | (b3 << 24));
+    for (std::size_t i = 0; i < std::size_t(length); ++i) {
+        const std::uint8_t* b = &channels[4 * i];
+        const std::uint32_t word = little
+                                       ? std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                             std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24
+                                       : std::uint32_t(b[3]) | std::uint32_t(b[2]) << 8 |
+                                             std::uint32_t(b[1]) << 16 | std::uint32_t(b[0]) << 24;
+        spectrum.Channel[i] = static_cast<std::int32_t>(word);
     }
     std::fill(spectrum.Channel.begin() + length, spectrum.Channel.end(), 0);
     for (std::int32_t j = 0; j < kClipBoardCount; ++j)

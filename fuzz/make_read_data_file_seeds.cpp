@@ -56,6 +56,45 @@ void AddRecords(MkbBuilder& mkb, int count)
     }
 }
 
+// A spectrometer of 128 stored channels in `mode`, two records with counts in the alpha regions
+// and the auxiliary sums set; with `extended` also its peak list.
+MkbBuilder SpectrometerFile(std::uint8_t deviceType, std::uint16_t revision, std::uint8_t mode,
+                            bool extended, std::uint64_t format)
+{
+    MkbBuilder mkb(deviceType);
+    const std::uint8_t flag = mkb.byteOrder();
+    MkbSpectrometer s;
+    s.ADCResolution = 1; // 128 ADC channels over 2000 mV: 0.2 mV per keV reaches 9200 keV
+    s.EnergyGain = 0.2f;
+    s.Mode = mode;
+    s.Constants = {1, 2, 3, 5, 5, 5, 5, 0.1f, 0.02f};
+    MkbComponent c =
+        Component(1, 6, 16 + 4 * 128 + 24, MkbSpectrometerBlock(flag, revision, s), "SPEC");
+    c.Revision = revision;
+    c.HardwareCapability = format;
+    if (extended) {
+        c.Availability = 0x81;
+        c.ExtConfiguration =
+            MkbPeakListBlock(flag, 2, 0, {{"Cs137", 662, 85.1f, 0}, {"K40", 1461, 10.7f, 0}});
+    }
+    mkb.addComponent(c);
+    mkb.addRecordHeaderForAllComponents();
+    for (int i = 0; i < 2; ++i) {
+        MkbSpectrum spectrum;
+        spectrum.SampleTime = 600;
+        spectrum.DeadTimeMs = 1500;
+        spectrum.Channels.assign(128, 1);
+        for (int channel : {72, 81, 92, 108})
+            spectrum.Channels[std::size_t(channel)] = 100 * (i + 1) + channel;
+        spectrum.Sums = {20 * 600, 50 * 600, 30, 40, 50, 60};
+        MkbDataRecord record;
+        record.Time = {0, std::uint16_t(10 * i), 10, 2, 1, 2024};
+        record.Bytes[1] = MkbSpectrumData(flag, spectrum);
+        mkb.addDataRecord(record);
+    }
+    return mkb;
+}
+
 bool Write(const QDir& folder, const char* name, const MkbBuilder& mkb)
 {
     const bool ok = mkb.writeFile(folder.filePath(QString::fromLatin1(name)));
@@ -208,6 +247,20 @@ int main(int argc, char** argv)
     extended.addRecordHeaderForAllComponents();
     extended.addDataRecord({});
     ok = Write(folder, "extended_block.mkb", extended) && ok;
+
+    // Spectrometers: the modes 0, 1 and 4 across their revisions, in both byte orders, one
+    // with its peak list and one whose format announces more channels than the record holds.
+    const std::uint64_t format = MkbSpectrumFormat(1, 1, 2);
+    ok = Write(folder, "spectrometer_mode1_rev25.mkb", SpectrometerFile(4, 25, 1, false, format)) &&
+         ok;
+    ok = Write(folder, "spectrometer_mode0_rev15_peaks.mkb",
+               SpectrometerFile(3, 15, 0, true, format)) &&
+         ok;
+    ok = Write(folder, "spectrometer_mode4_rev19.mkb", SpectrometerFile(2, 19, 4, false, format)) &&
+         ok;
+    ok = Write(folder, "spectrometer_too_long.mkb",
+               SpectrometerFile(4, 20, 0, false, MkbSpectrumFormat(1, 6, 2))) &&
+         ok;
 
     ok = WriteGammaSeeds(folder) && ok;
 

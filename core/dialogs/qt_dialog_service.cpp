@@ -1,6 +1,7 @@
 #include "core/dialogs/qt_dialog_service.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -89,4 +90,47 @@ std::optional<QString> QtDialogService::askText(const InputRequest& request)
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+namespace {
+
+// "Text files (*.txt)|*.txt|..." as Qt's list of "description (masks)" entries.
+QStringList qtFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        QString masks = parts[i + 1];
+        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << (description.contains(masks)
+                        ? description
+                        : description + QStringLiteral(" (") + masks + QLatin1Char(')'));
+    }
+    return filters;
+}
+
+} // namespace
+
+std::optional<QString> QtDialogService::askFileName(const FileRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), captionOrProgramName(request.caption));
+    const bool save = request.kind == FileDialogKind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The callers ask their own overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QString suffix = request.defaultSuffix;
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    const QStringList filters = qtFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.initialName.isEmpty())
+        dialog.selectFile(request.initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }

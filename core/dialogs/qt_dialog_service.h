@@ -1,5 +1,5 @@
 #pragma once
-// The program's dialog service: modal Qt message and input boxes over the active window.
+// The program's dialog service: modal Qt message, input and file boxes over the active window.
 
 #include "core/platform/dialog_service.h"
 
@@ -8,4 +8,5 @@ class QtDialogService : public DialogService
 public:
     MessageButton showMessage(const MessageRequest& request) override;
     std::optional<QString> askText(const InputRequest& request) override;
+    std::optional<QString> askFileName(const FileRequest& request) override;
 };

@@ -24,6 +24,14 @@ public:
             QStringLiteral("Input \"%1\": %2 (cancelled)").arg(request.caption, request.prompt));
         return std::nullopt;
     }
+
+    std::optional<QString> askFileName(const FileRequest& request) override
+    {
+        DebugOutput(
+            DebugArea::Ui,
+            QStringLiteral("File \"%1\": %2 (cancelled)").arg(request.caption, request.filter));
+        return std::nullopt;
+    }
 };
 
 QuietDialogService& quietService()

@@ -1,5 +1,5 @@
 #pragma once
-// One place through which every message box and input box of the program goes. The program
+// One place through which every message, input and file box of the program goes. The program
 // installs the Qt implementation (core/dialogs); tests install a scripted one and read what was
 // shown.
 // Lower layers never include widget headers for this: they call dialogService().
@@ -53,6 +53,19 @@ struct InputRequest
     QString initialText;
 };
 
+enum class FileDialogKind { Open, Save };
+
+struct FileRequest
+{
+    FileDialogKind kind = FileDialogKind::Open;
+    QString caption;
+    // Pairs of description and mask, each part ended by '|': "Text files (*.txt)|*.txt".
+    QString filter;
+    int filterIndex = 1;   // 1-based
+    QString defaultSuffix; // appended to a typed name without one; a leading '.' is ignored
+    QString initialName;   // proposed file name, may be empty
+};
+
 class DialogService
 {
 public:
@@ -61,6 +74,8 @@ public:
     virtual MessageButton showMessage(const MessageRequest& request) = 0;
     // Modal input box; no value when the user cancelled.
     virtual std::optional<QString> askText(const InputRequest& request) = 0;
+    // Modal open or save file box; the chosen path, or no value when the user cancelled.
+    virtual std::optional<QString> askFileName(const FileRequest& request) = 0;
 };
 
 // The installed service; before anything is installed, a quiet service that writes the text to

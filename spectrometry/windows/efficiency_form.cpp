@@ -4,8 +4,8 @@
 #include "core/platform/dialog_service.h"
 #include "core/text/number_parse.h"
 #include "spectrometry/curve_fit.h"
+#include "spectrometry/windows/library_form.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -133,16 +133,7 @@ TEfficiencyForm::TEfficiencyForm(QWidget* parent)
     CalibrateButton->setToolTip(Text("Calculate calibration parameters"));
     CalPointStringGrid->verticalHeader()->hide();
     CalPointStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ChooseFile = [this](const QString& filter, bool save) -> std::optional<QString> {
-        // "Text (*.x)|*.x" to the Qt form "Text (*.x)".
-        const QString qtFilter = filter.section(QLatin1Char('|'), 0, 0);
-        const QString path =
-            save ? QFileDialog::getSaveFileName(this, QString(), QString(), qtFilter)
-                 : QFileDialog::getOpenFileName(this, QString(), QString(), qtFilter);
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
-    };
+    EditPeakList = [this](TTOVRPeakList& list) { return GetPeakList(list, this); };
 
     auto* parameters = new QFormLayout;
     parameters->addRow(Text("Cursor"), CursorInfoEdit);
@@ -257,7 +248,7 @@ void TEfficiencyForm::AddButtonClick()
 {
     ReadCalPointGrid();
     TTOVRPeakList list = PeakListFromCalPoints(CalPoints);
-    if (!EditPeakList || !EditPeakList(list))
+    if (!EditPeakList(list))
         return;
     CalPoints = MergePeakSelection(CalPoints, list);
     ShowCalPoints();
@@ -278,7 +269,10 @@ void TEfficiencyForm::CalibrateButtonClick()
 
 void TEfficiencyForm::OpenButtonClick()
 {
-    const std::optional<QString> path = ChooseFile(RcalFilter(), false);
+    FileRequest request;
+    request.kind = FileDialogKind::Open;
+    request.filter = RcalFilter();
+    const std::optional<QString> path = dialogService().askFileName(request);
     // Only the exact extension, as the files are written.
     if (!path || !path->endsWith(QStringLiteral(".rcal"), Qt::CaseSensitive))
         return;
@@ -295,11 +289,13 @@ void TEfficiencyForm::OpenButtonClick()
 
 void TEfficiencyForm::SaveButtonClick()
 {
-    std::optional<QString> path = ChooseFile(RcalFilter(), true);
+    FileRequest request;
+    request.kind = FileDialogKind::Save;
+    request.filter = RcalFilter();
+    request.defaultSuffix = QStringLiteral(".rcal");
+    const std::optional<QString> path = dialogService().askFileName(request);
     if (!path)
         return;
-    if (QFileInfo(*path).suffix().isEmpty())
-        *path += QStringLiteral(".rcal");
     if (QFileInfo::exists(*path)) {
         MessageRequest question;
         question.caption = Text("Save file");

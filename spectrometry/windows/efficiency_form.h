@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <functional>
-#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -35,12 +34,9 @@ public:
                                         std::int32_t ThisSampleTime, const QString& RadUnit,
                                         TEfficiencyCalibration& EfficiencyCalibration);
 
-    // Edits the peak list of the "Add/Remove peaks" button (true after OK); the program installs
-    // its peak-list editor. Without one the button does nothing.
+    // Edits the peak list of the "Add/Remove peaks" button; the program's peak-list editor
+    // unless a test installs another.
     std::function<bool(TTOVRPeakList&)> EditPeakList;
-    // The "*.rcal" file to open or to save (filter as "Text (*.x)|*.x"); a Qt file box unless a
-    // test installs another. No value when the user cancelled.
-    std::function<std::optional<QString>(const QString& filter, bool save)> ChooseFile;
 
 private:
     void ShowParameters();

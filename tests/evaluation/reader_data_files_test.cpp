@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DataFileCase{"tests/evaluation/data/older_block_above_127_bytes.mkb", 3, 1},
                       DataFileCase{"tests/evaluation/data/overflowing_sample.mkb", 1, 3},
                       DataFileCase{"fuzz/seeds/read_data_file/wide_record.mkb", 3, 1},
-                      DataFileCase{"fuzz/seeds/read_data_file/extended_block.mkb", 3, 1}));
+                      DataFileCase{"fuzz/seeds/read_data_file/extended_block.mkb", 3, 1},
+                      DataFileCase{"fuzz/seeds/read_data_file/spectrometer_mode1_rev25.mkb", 5, 2},
+                      DataFileCase{"fuzz/seeds/read_data_file/spectrometer_mode0_rev15_peaks.mkb",
+                                   3, 2},
+                      DataFileCase{"fuzz/seeds/read_data_file/spectrometer_mode4_rev19.mkb", 3, 2},
+                      DataFileCase{"fuzz/seeds/read_data_file/spectrometer_too_long.mkb", 3, 2}));
 
 // A logger with a sensor, a counter, status inputs, a transmitter, a calculator and a pulser, two
 // records under a header of all of them, then one under a header of the counter and the status

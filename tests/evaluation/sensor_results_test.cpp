@@ -171,17 +171,22 @@ INSTANTIATE_TEST_SUITE_P(Table, CounterStatistics,
                              CounterCase{1, 100, 4, 25, 7, 9, 0, kSpecPlain},
                              CounterCase{3, 100, 4, 25, 7, 9, 0, kSpecPlain}));
 
+// Only corrupt data has a negative count sum: its counting statistics are not a number, in both
+// configurations, never an exact-looking spread of 0.
 TEST(CounterStatistics, NegativeSumHasNoSpreadButIsNotAnError)
 {
-    auto configuration = MakeConfiguration(4);
-    WriteSensorBlock(AddComponent(*configuration, 0, 4), 0, 0, kIdentity);
-    TestRecord record(*configuration);
-    record.place(0, SensorData(kLittle, -4, 1, 0, 0));
-    const TResult r = record.result(0);
-    EXPECT_DOUBLE_EQ(r.MeanValue, -4);
-    EXPECT_TRUE(std::isnan(r.Minimum));
-    EXPECT_TRUE(std::isnan(r.Maximum));
-    EXPECT_DOUBLE_EQ(r.Deviation, 0);
+    for (std::uint8_t inputConfiguration : {0, 2}) {
+        auto configuration = MakeConfiguration(4);
+        WriteSensorBlock(AddComponent(*configuration, 0, 4), inputConfiguration, 0, kIdentity);
+        TestRecord record(*configuration);
+        record.place(0, SensorData(kLittle, -4, 1, 0, 0));
+        const TResult r = record.result(0);
+        EXPECT_DOUBLE_EQ(r.MeanValue, -4) << int(inputConfiguration);
+        EXPECT_TRUE(std::isnan(r.Minimum)) << int(inputConfiguration);
+        EXPECT_TRUE(std::isnan(r.Maximum)) << int(inputConfiguration);
+        EXPECT_TRUE(std::isnan(r.Deviation)) << int(inputConfiguration);
+        EXPECT_EQ(r.Specifier, kSpecWithUncertainty);
+    }
 }
 
 struct TransferCase

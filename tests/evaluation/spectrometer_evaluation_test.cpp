@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -252,18 +253,22 @@ TEST(SpectrometerResults, UnusableSpectrumGivesEveryResultAsNoValidResult)
         const char* name;
         std::uint64_t format;
         float tailing;
+        std::size_t extraChannels; // stored beyond the 4096 of the spectrum
     };
-    for (const Case& row : {Case{"longerThanItsBytes", MkbSpectrumFormat(6, 7, 2), 0},
-                            Case{"tailingOf100Percent", kFormat, 100}}) {
+    for (const Case& row : {Case{"longerThanItsBytes", MkbSpectrumFormat(6, 7, 2), 0, 0},
+                            // 8192 channels fit the component but not the 32 KiB of a value.
+                            Case{"longerThanAValueHolds", MkbSpectrumFormat(7, 7, 2), 0, 4096},
+                            Case{"tailingOf100Percent", kFormat, 100, 0}}) {
         TSpectrometerConfiguration c = Alpha(smRadonProgeny);
         c.CalibrationConstants[3] = row.tailing;
-        const MkbBytes data = Spectrum(60, {{kPo212, 100}, {kPo214, 100}});
+        MkbBytes data = Spectrum(60, {{kPo212, 100}, {kPo214, 100}});
+        data.insert(data.end(), 4 * row.extraChannels, 0);
         TComponentResultList results;
         EXPECT_EQ(CalculateSpectrometerResults(data, 1, row.format, 25, c, results), 5) << row.name;
         ASSERT_EQ(results.size(), 5u);
         for (const TComponentResultValue& value : results) {
             EXPECT_EQ(value.Result.Specifier, kSpecNoResult) << row.name;
-            EXPECT_EQ(value.BasicData.Size(), data.size());
+            EXPECT_EQ(value.BasicData.Size(), std::min<std::size_t>(data.size(), 32768));
         }
     }
 }
@@ -396,19 +401,33 @@ TEST(SpectrometerRegions, NetPeakAreaUnpacksEnergyWidthAndBackground)
     EXPECT_EQ(rois.List[5].RoiLabel, QString());
 }
 
+// A name lookup: mode, revision, unit scheme and index; the count returned, name and unit.
+struct NameCase
+{
+    std::uint8_t mode;
+    std::uint32_t revision;
+    std::uint8_t scheme;
+    std::uint8_t index;
+    int count;
+    const char* name;
+    const char* unit;
+};
+
+// Runs `lookup` from a name and unit of "kept" and checks what it returns and leaves.
+template <typename Lookup> void CheckNames(const std::vector<NameCase>& cases, Lookup lookup)
+{
+    for (const NameCase& row : cases) {
+        QString name = QStringLiteral("kept");
+        QString unit = QStringLiteral("kept");
+        EXPECT_EQ(lookup(row, Alpha(row.mode, row.scheme), name, unit), row.count);
+        EXPECT_EQ(name, QString::fromUtf8(row.name)) << int(row.mode) << "/" << int(row.index);
+        EXPECT_EQ(unit, QString::fromUtf8(row.unit)) << int(row.mode) << "/" << int(row.index);
+    }
+}
+
 TEST(SpectrometerNames, ResultNamesAndUnitsByModeRevisionAndScheme)
 {
-    struct Case
-    {
-        std::uint8_t mode;
-        std::uint32_t revision;
-        std::uint8_t scheme;
-        std::uint8_t index;
-        int count;
-        const char* name;
-        const char* unit;
-    };
-    const Case cases[] = {
+    const std::vector<NameCase> cases{
         {0, 20, 1, 1, 3, "R Po-218/214", "cpm"},
         {0, 19, 0, 0, 3, "Rn (fast)", "Bq/m³"},
         {0, 19, 1, 2, 3, "Thoron", "pCi/L"},
@@ -421,30 +440,15 @@ TEST(SpectrometerNames, ResultNamesAndUnitsByModeRevisionAndScheme)
         {12, 25, 0, 0, 0, "unknown", "unknown"},
         {200, 25, 0, 0, 0, "unknown", "unknown"},
     };
-    for (const Case& row : cases) {
-        QString name = QStringLiteral("kept");
-        QString unit = QStringLiteral("kept");
-        EXPECT_EQ(GetSpectrometerResultText(row.index, row.revision, Alpha(row.mode, row.scheme),
-                                            name, unit),
-                  row.count);
-        EXPECT_EQ(name, QString::fromUtf8(row.name)) << int(row.mode) << "/" << row.revision;
-        EXPECT_EQ(unit, QString::fromUtf8(row.unit)) << int(row.mode) << "/" << row.revision;
-    }
+    CheckNames(cases, [](const NameCase& row, const TSpectrometerConfiguration& c, QString& name,
+                         QString& unit) {
+        return GetSpectrometerResultText(row.index, row.revision, c, name, unit);
+    });
 }
 
 TEST(SpectrometerNames, ConstantNamesComposeTheirTranslatedParts)
 {
-    struct Case
-    {
-        std::uint8_t mode;
-        std::uint32_t revision;
-        std::uint8_t scheme;
-        std::uint8_t index;
-        int count;
-        const char* name;
-        const char* unit;
-    };
-    const Case cases[] = {
+    const std::vector<NameCase> cases{
         {0, 25, 0, 2, 9, "Thoron", "cpm/(Bq/m³)"},
         {0, 25, 1, 0, 9, "Radon (fast)", "cps/(pCi/L)"},
         {0, 25, 0, 6, 9, "Tailing Po216 -> Po218", "%"},
@@ -460,15 +464,10 @@ TEST(SpectrometerNames, ConstantNamesComposeTheirTranslatedParts)
         {4, 19, 0, 8, 10, "Cal. Cluster", "min/L"},
         {5, 25, 0, 0, 0, "kept", "kept"}, // the NaI modes have no constants
     };
-    for (const Case& row : cases) {
-        QString name = QStringLiteral("kept");
-        QString unit = QStringLiteral("kept");
-        EXPECT_EQ(GetCalibrationConstantText(row.revision, Alpha(row.mode, row.scheme), row.index,
-                                             name, unit),
-                  row.count);
-        EXPECT_EQ(name, QString::fromUtf8(row.name)) << int(row.mode) << "/" << int(row.index);
-        EXPECT_EQ(unit, QString::fromUtf8(row.unit)) << int(row.mode) << "/" << int(row.index);
-    }
+    CheckNames(cases, [](const NameCase& row, const TSpectrometerConfiguration& c, QString& name,
+                         QString& unit) {
+        return GetCalibrationConstantText(row.revision, c, row.index, name, unit);
+    });
 }
 
 } // namespace

@@ -28,6 +28,17 @@ std::optional<QString> ScriptedDialogService::askText(const InputRequest& reques
     return text;
 }
 
+std::optional<QString> ScriptedDialogService::askFileName(const FileRequest& request)
+{
+    fileRequests_.push_back(request);
+    if (fileNames_.empty())
+        return std::nullopt;
+    std::optional<QString> path;
+    path.swap(fileNames_.front());
+    fileNames_.pop_front();
+    return path;
+}
+
 QStringList ScriptedDialogService::messageTexts() const
 {
     QStringList texts;
@@ -42,4 +53,6 @@ void ScriptedDialogService::clear()
     texts_.clear();
     messages_.clear();
     inputs_.clear();
+    fileNames_.clear();
+    fileRequests_.clear();
 }

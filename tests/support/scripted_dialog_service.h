@@ -19,13 +19,17 @@ public:
 
     void queueAnswer(MessageButton answer) { answers_.push_back(answer); }
     void queueText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
+    void queueFileName(std::optional<QString> path) { fileNames_.push_back(std::move(path)); }
 
-    // With an empty script a message box gets its default button and an input box is cancelled.
+    // With an empty script a message box gets its default button; input and file boxes are
+    // cancelled.
     MessageButton showMessage(const MessageRequest& request) override;
     std::optional<QString> askText(const InputRequest& request) override;
+    std::optional<QString> askFileName(const FileRequest& request) override;
 
     const std::vector<MessageRequest>& messages() const { return messages_; }
     const std::vector<InputRequest>& inputs() const { return inputs_; }
+    const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
     QStringList messageTexts() const;
     void clear();
 
@@ -35,4 +39,6 @@ private:
     std::deque<std::optional<QString>> texts_;
     std::vector<MessageRequest> messages_;
     std::vector<InputRequest> inputs_;
+    std::deque<std::optional<QString>> fileNames_;
+    std::vector<FileRequest> fileRequests_;
 };

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -27,15 +26,6 @@ class EfficiencyWindow : public ::testing::Test
 protected:
     EfficiencyWindow()
     {
-        form.ChooseFile = [this](const QString& filter, bool save) {
-            fileRequests.emplace_back(filter, save);
-            std::optional<QString> path;
-            if (!fileNames.empty()) {
-                path = fileNames.front();
-                fileNames.pop_front();
-            }
-            return path;
-        };
         // Three lines found, one refused; the net areas give the true curve at 1000 Bq, 50 %.
         const std::uint16_t energies[] = {662, 1173, 1332, 60};
         list.Size = 4;
@@ -76,8 +66,6 @@ protected:
 
     ScriptedDialogService dialogs;
     TEfficiencyForm form;
-    std::deque<QString> fileNames;
-    std::vector<std::pair<QString, bool>> fileRequests;
     TTOVRPeakList list;
     TGammaQuantifierResultList results;
     TEfficiencyCalibration cal{1, 1, 100, 0};
@@ -127,21 +115,20 @@ TEST_F(EfficiencyWindow, OpensOnlyRcalFilesAndReportsOnesItCannotRead)
 
     dialogs.queueText(QStringLiteral("1000"));
     run([&] {
-        fileNames.push_back(dir.filePath(QStringLiteral("caps.RCAL")));
+        dialogs.queueFileName(dir.filePath(QStringLiteral("caps.RCAL")));
         button("OpenButton")->click();
         EXPECT_EQ(edit("A1Edit")->text(), QStringLiteral("1.000000"));
-        fileNames.push_back(dir.filePath(QStringLiteral("short.rcal")));
+        dialogs.queueFileName(dir.filePath(QStringLiteral("short.rcal")));
         button("OpenButton")->click();
         EXPECT_EQ(dialogs.messages().size(), 1u);
         EXPECT_EQ(edit("A1Edit")->text(), QStringLiteral("1.000000"));
-        fileNames.push_back(good);
+        dialogs.queueFileName(good);
         button("OpenButton")->click();
         EXPECT_EQ(edit("A1Edit")->text(), QStringLiteral("0.500000"));
         EXPECT_EQ(edit("mEdit")->text(), QStringLiteral("0.001"));
     });
-    EXPECT_EQ(
-        fileRequests[0],
-        std::make_pair(QStringLiteral("Detector efficiency calibrations (*.rcal)|*.rcal"), false));
+    EXPECT_EQ(dialogs.fileRequests()[0].filter,
+              QStringLiteral("Detector efficiency calibrations (*.rcal)|*.rcal"));
 }
 
 TEST_F(EfficiencyWindow, SavingOverAFileAsksFirst)
@@ -153,10 +140,10 @@ TEST_F(EfficiencyWindow, SavingOverAFileAsksFirst)
     old.close();
     dialogs.queueText(QStringLiteral("1000"));
     run([&] {
-        fileNames.push_back(path);
+        dialogs.queueFileName(path);
         dialogs.queueAnswer(MessageButton::No);
         button("SaveButton")->click();
-        fileNames.push_back(path);
+        dialogs.queueFileName(path);
         dialogs.queueAnswer(MessageButton::Yes);
         button("SaveButton")->click();
     });
