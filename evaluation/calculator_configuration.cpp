@@ -105,8 +105,8 @@ void DecodeCalculatorSetup(const TComponentInformation& component,
     }
     configuration.k = {};
     for (int i = 0; i < counts.coefficients; ++i)
-        configuration.k[static_cast<std::size_t>(i)] = GetFrameSingle(
-            block, static_cast<std::uint16_t>(coefficientAt(counts.sources, i)), flag);
+        configuration.k[static_cast<std::size_t>(i)] = static_cast<double>(GetFrameSingle(
+            block, static_cast<std::uint16_t>(coefficientAt(counts.sources, i)), flag));
 }
 
 void DecodeCalculatorConfiguration(const TComponentInformation& component,

@@ -1,6 +1,7 @@
 #include "evaluation/component_results.h"
 
 #include "core/i18n/translate.h"
+#include "core/model/device_generation.h"
 #include "core/model/exceptions.h"
 #include "core/platform/dialog_service.h"
 #include "core/text/format.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFirstDeviceTypeWithRegulatorRecord = 4;
 constexpr std::uint32_t kSpectrometerFormatWordVersion1 = 0x20002;
 
 // Bytes each type reads from its data; a shorter component has no valid result.
@@ -148,7 +148,7 @@ void regulatorResults(const TComponentContext& c, TComponentResultList& list)
         return;
     }
     const TTOVR_ModuleID& moduleId = c.configuration.TOVR_ModuleID;
-    if (moduleId.DeviceType < kFirstDeviceTypeWithRegulatorRecord) {
+    if (DeviceGeneration(moduleId.DeviceType).Vreg08Regulators) {
         auto block = vreg08Block(c.component);
         const T_VREG08_Configuration regulator(block, moduleId.Language, moduleId.ByteOrder);
         TResult result;
@@ -177,9 +177,9 @@ void transmitterResults(const TComponentContext& c, TComponentResultList& list)
         append(list, kNoValidResult);
         return;
     }
-    const double unitFactor =
-        DecodeTransmitterUnitFactor(c.component, c.configuration.TOVR_ModuleID.ByteOrder);
-    const double sum = GetFrameSingle(c.data, 4, c.flag);
+    const double unitFactor = static_cast<double>(
+        DecodeTransmitterUnitFactor(c.component, c.configuration.TOVR_ModuleID.ByteOrder));
+    const double sum = static_cast<double>(GetFrameSingle(c.data, 4, c.flag));
     const auto count = static_cast<std::int32_t>(ReadFrameInt32(c.data, 8, c.flag));
     const double mean = (count > 0 ? sum / count : 0.0) * unitFactor;
     if (mean > kTransmitterUpperBound || mean < kTransmitterLowerBound) {
@@ -187,8 +187,8 @@ void transmitterResults(const TComponentContext& c, TComponentResultList& list)
                plainResult(kTransmitterLowerBound, kTransmitterLowerBound, kTransmitterLowerBound));
         return;
     }
-    const double rawMinimum = GetFrameSingle(c.data, 12, c.flag);
-    const double rawMaximum = GetFrameSingle(c.data, 16, c.flag);
+    const double rawMinimum = static_cast<double>(GetFrameSingle(c.data, 12, c.flag));
+    const double rawMaximum = static_cast<double>(GetFrameSingle(c.data, 16, c.flag));
     append(list, plainResult(mean, rawMinimum * unitFactor, rawMaximum * unitFactor));
 }
 
@@ -334,7 +334,7 @@ TResultName GetComponentResultName(std::uint8_t componentIndex, std::uint8_t res
     case ctSpectrometer:
         return GetSpectrometerResultName(resultIndex, component, language, byteOrder);
     case ctRegulator:
-        if (moduleId.DeviceType < kFirstDeviceTypeWithRegulatorRecord) {
+        if (DeviceGeneration(moduleId.DeviceType).Vreg08Regulators) {
             auto block = vreg08Block(component);
             const T_VREG08_Configuration regulator(block, language, byteOrder);
             if (resultIndex < regulator.ResultCount())

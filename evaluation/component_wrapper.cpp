@@ -1,5 +1,6 @@
 #include "evaluation/component_wrapper.h"
 
+#include "core/model/device_generation.h"
 #include "evaluation/component_block.h"
 #include "evaluation/pulser_configuration.h"
 #include "evaluation/vreg08_configuration.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr std::uint32_t kComponentTypeRegulator = 8;
-constexpr std::uint32_t kFirstDeviceTypeWithRegulatorRecord = 4;
 
 [[noreturn]] void outsideConfiguration()
 {
@@ -33,8 +33,7 @@ std::unique_ptr<TTOVR_Component>
 TTOVR_Component::get(PRComponentConfiguration block, std::uint32_t deviceType,
                      std::uint32_t componentType, std::uint32_t language, std::uint32_t byteOrder)
 {
-    if (componentType == kComponentTypeRegulator &&
-        deviceType < kFirstDeviceTypeWithRegulatorRecord)
+    if (componentType == kComponentTypeRegulator && DeviceGeneration(deviceType).Vreg08Regulators)
         return std::make_unique<T_VREG08_Configuration>(block, language, byteOrder);
     if (componentType == ctPulser)
         return std::make_unique<T_PULSER_Configuration>(block, language, byteOrder);

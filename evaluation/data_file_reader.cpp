@@ -1,6 +1,7 @@
 #include "evaluation/data_file_reader.h"
 
 #include "core/model/decoders.h"
+#include "core/model/device_generation.h"
 #include "core/model/exceptions.h"
 #include "core/model/result_codes.h"
 #include "evaluation/component_results.h"
@@ -12,11 +13,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -182,16 +181,11 @@ private:
 
     const TTOVR_ModuleID& moduleId() const { return configuration_.TOVR_ModuleID; }
 
-    bool olderGeneration() const
-    {
-        return moduleId().DeviceType >= 1 && moduleId().DeviceType <= 3;
-    }
+    const TDeviceGeneration& generation() const { return DeviceGeneration(moduleId().DeviceType); }
 
-    // Files of device types other than 1 to 4 carry no component records.
     bool slotSelected(int slot) const
     {
-        const std::uint32_t type = moduleId().DeviceType;
-        if (type < 1 || type > 4)
+        if (!generation().HasComponents)
             return false;
         if (slot >=
             static_cast<int>(std::min<std::uint32_t>(moduleId().ComponentCount, kComponentSlots)))
@@ -232,21 +226,21 @@ private:
             if (!slotSelected(slot))
                 continue;
             TComponentInformation& component = configuration_.TOVR_Components[std::size_t(slot)];
-            const TResultCode code = olderGeneration() ? readOlderConfiguration(component)
-                                                       : readConfiguration(component);
+            const TResultCode code = generation().ChunkedConfiguration
+                                         ? readChunkedConfiguration(component)
+                                         : readSingleRecordConfiguration(component);
             if (code != kResultOk)
                 return code;
         }
         return kResultOk;
     }
 
-    // Device types 1 to 3: one record per block. The size is announced in a byte (up to 255) but
-    // a record carries 127 bytes: the bytes the file holds are taken and the rest stays zero.
-    TResultCode readOlderConfiguration(TComponentInformation& component)
+    // One record per block: the bytes the file holds are taken and the rest stays zero.
+    TResultCode readSingleRecordConfiguration(TComponentInformation& component)
     {
         const bool extended = (component.ComponentAvailability & kExtendedConfigurationFlag) != 0;
-        const std::size_t size =
-            std::min<std::size_t>(component.ComponentConfigurationBlockSize, kPayloadSize);
+        const std::size_t size = std::min<std::size_t>(component.ComponentConfigurationBlockSize,
+                                                       generation().MaxConfigurationBlockSize);
         if (const TResultCode code = expectRecord(kBlockConfiguration); code != kResultOk)
             return code;
         std::memcpy(component.ComponentConfiguration.data(), record_.data() + 1, size);
@@ -258,12 +252,12 @@ private:
         return kResultOk;
     }
 
-    // Device type 4: a 0x5A record and as many 0xAA records as the block needs; a block of size
-    // 0 still occupies its 0x5A record.
-    TResultCode readConfiguration(TComponentInformation& component)
+    // A 0x5A record and as many 0xAA records as the block needs; a block of size 0 still
+    // occupies its 0x5A record.
+    TResultCode readChunkedConfiguration(TComponentInformation& component)
     {
         const std::uint32_t size = component.ComponentConfigurationBlockSize;
-        if (size > kMaxConfigurationBlockSize)
+        if (size > generation().MaxConfigurationBlockSize)
             return kResultInstrumentInternalError;
         std::uint32_t filled = 0;
         std::uint8_t id = kBlockConfiguration;
@@ -370,15 +364,6 @@ private:
     TRecordDirectory directory_;
     TRecord record_{};
 };
-
-QString ExceptionTypeName(const std::exception& exception)
-{
-    const char* mangled = typeid(exception).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled);
-}
 
 // A corrupt file must give a code and a reason, never an exception the caller does not expect:
 // a failure to evaluate the contents reads as a wrong file format, lack of memory as an internal

@@ -14,8 +14,6 @@
 #include <cstdint>
 
 constexpr int kDataFileRecordSize = 128;
-// Device type 4 configuration blocks are assembled into TComponentConfiguration.
-constexpr std::uint32_t kMaxConfigurationBlockSize = kComponentConfigurationSize;
 // Data records are assembled in a buffer of this size; bytes of a longer record beyond it are
 // consumed but not kept.
 constexpr std::size_t kDataRecordBufferSize = 65536;

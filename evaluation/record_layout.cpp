@@ -1,12 +1,11 @@
 #include "evaluation/record_layout.h"
 
+#include "core/model/device_generation.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-constexpr std::uint32_t kTimeStampLength = 7;
-constexpr std::uint32_t kTimeAndGpsLength = kTimeStampLength + kGpsBlockSize;
 
 // The offsets of a layout are summed without wrapping: a sum beyond 32 bits sticks at the top, so
 // such a component (and every later one) lies outside any assembled record.
@@ -20,28 +19,13 @@ std::uint32_t SaturatingAdd(std::uint32_t a, std::uint64_t b)
 
 } // namespace
 
-std::uint32_t DataRecordHeaderLength(std::uint32_t deviceType)
-{
-    switch (deviceType) {
-    case 1:
-        return kTimeStampLength;
-    // Device type 3 records carry the GPS block like types 2 and 4: the time stamp and position
-    // are read from the same offsets for all three.
-    case 2:
-    case 3:
-    case 4:
-        return kTimeAndGpsLength;
-    default:
-        return 0;
-    }
-}
-
 std::uint32_t BuildDataRecordLayout(const TRecordHeader& header,
                                     const TTOVR_Configuration& configuration,
                                     TDataRecordLayout& layout)
 {
     layout = TDataRecordLayout{};
-    std::uint32_t offset = DataRecordHeaderLength(configuration.TOVR_ModuleID.DeviceType);
+    std::uint32_t offset =
+        DeviceGeneration(configuration.TOVR_ModuleID.DeviceType).DataRecordHeaderLength;
     const int slots = static_cast<int>(
         std::min<std::uint32_t>(configuration.TOVR_ModuleID.ComponentCount, kComponentSlots));
     for (int slot = 0; slot < slots; ++slot) {

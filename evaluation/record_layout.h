@@ -23,9 +23,6 @@ struct TDataRecordLayout
     std::array<TDataRecordLayoutEntry, kComponentSlots> Entries{};
 };
 
-// Bytes before the first component's data: time stamp and (except device type 1) GPS block.
-std::uint32_t DataRecordHeaderLength(std::uint32_t deviceType);
-
 // Returns the record length L.
 std::uint32_t BuildDataRecordLayout(const TRecordHeader& header,
                                     const TTOVR_Configuration& configuration,

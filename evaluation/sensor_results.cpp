@@ -1,5 +1,7 @@
 #include "evaluation/sensor_results.h"
 
+#include "core/model/device_generation.h"
+
 #include <cmath>
 #include <limits>
 
@@ -8,9 +10,6 @@ namespace {
 constexpr std::uint32_t kTypeAnalogue8Bit = 1;
 constexpr std::uint32_t kTypeAnalogue12Bit = 2;
 constexpr std::uint32_t kTypeCounter = 4;
-constexpr std::uint32_t kCapabilityAnalogue8Bit = 0x09249249;
-constexpr std::uint32_t kCapabilityAnalogue12Bit = 0x8C2CD248;
-constexpr std::uint32_t kFirstDeviceTypeWithCapability = 4;
 
 // Counter input configurations with counting statistics.
 constexpr std::uint8_t kCountFromSum = 0;
@@ -101,12 +100,11 @@ TAdcScale AdcScale(std::uint32_t capability, std::uint8_t inputConfiguration)
 std::uint32_t SensorCapabilityWord(const TTOVR_ModuleID& moduleId,
                                    const TComponentInformation& component)
 {
-    if (moduleId.DeviceType < kFirstDeviceTypeWithCapability) {
-        if (component.ComponentType == kTypeAnalogue8Bit)
-            return kCapabilityAnalogue8Bit;
-        if (component.ComponentType == kTypeAnalogue12Bit)
-            return kCapabilityAnalogue12Bit;
-    }
+    const TDeviceGeneration& generation = DeviceGeneration(moduleId.DeviceType);
+    if (component.ComponentType == kTypeAnalogue8Bit && generation.Analogue8BitCapability != 0)
+        return generation.Analogue8BitCapability;
+    if (component.ComponentType == kTypeAnalogue12Bit && generation.Analogue12BitCapability != 0)
+        return generation.Analogue12BitCapability;
     if (moduleId.SoftwareVersion == 1)
         return 0;
     return static_cast<std::uint32_t>(component.HardwareCapability);

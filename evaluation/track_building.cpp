@@ -2,6 +2,7 @@
 
 #include "core/i18n/translate.h"
 #include "core/model/decoders.h"
+#include "core/model/device_generation.h"
 #include "core/model/exceptions.h"
 #include "core/platform/debug_output.h"
 #include "core/text/datetime_text.h"
@@ -18,9 +19,6 @@ const QLoggingCategory& lcTrackBuilding()
 {
     return debugCategory(DebugArea::Evaluation);
 }
-
-constexpr std::size_t kTimeStampLength = 7;
-constexpr std::int32_t kGpsBlockOffset = 7;
 
 // Instruments with an unset clock store year 0 or 2000 and zero day or month; such samples are
 // kept and dated to 2020, out-of-range times of day become 0.
@@ -113,17 +111,17 @@ std::uint8_t AddRecordToTracks(TTrackList& tracks, const TTOVR_Configuration& co
                                const TDataRecordLayout& layout, ConstBytes record,
                                TCalculationNotices& notices)
 {
-    if (record.size() < kTimeStampLength)
+    if (record.size() < kDataRecordTimeStampLength)
         return 0;
     const TTOVR_ModuleID& moduleId = configuration.TOVR_ModuleID;
     const auto flag = static_cast<std::uint8_t>(moduleId.ByteOrder);
 
     const TRealTime time = RealTimeFromFrame(record, 0, flag);
     TGlobalPosition position;
-    if (moduleId.DeviceType == 1)
+    if (!DeviceGeneration(moduleId.DeviceType).HasGpsBlock)
         position.GPS_Status = kGpsNotFitted;
-    else if (record.size() >= kTimeStampLength + kGpsBlockSize)
-        position = DecodeGpsBlock(record, kGpsBlockOffset, flag);
+    else if (record.size() >= kDataRecordTimeStampLength + kGpsBlockSize)
+        position = DecodeGpsBlock(record, kDataRecordGpsOffset, flag);
 
     const TDateTime timeStamp = RepairedTimeStamp(time);
     qCDebug(lcTrackBuilding).noquote()

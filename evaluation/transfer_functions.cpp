@@ -35,7 +35,7 @@ double LnOrNonFinite(double x)
 std::optional<double> SensorTransferValue(std::uint8_t transferFunction,
                                           const TCalibrationCoefficients& a, double x)
 {
-    const double a0 = a[0], a1 = a[1], a2 = a[2];
+    const double a0 = double(a[0]), a1 = double(a[1]), a2 = double(a[2]);
     switch (transferFunction) {
     case tfLinear:
         return a1 * x + a0;
@@ -57,7 +57,7 @@ std::optional<double> SensorTransferValue(std::uint8_t transferFunction,
 double CharacteristicValue(std::uint8_t transferFunction, const TCalibrationCoefficients& cal,
                            double x)
 {
-    const double c0 = cal[0], c1 = cal[1], c2 = cal[2];
+    const double c0 = double(cal[0]), c1 = double(cal[1]), c2 = double(cal[2]);
     switch (transferFunction) {
     case tfLinear:
         return c1 * x + c0;
@@ -75,7 +75,7 @@ double CharacteristicValue(std::uint8_t transferFunction, const TCalibrationCoef
 double CharacteristicInverse(std::uint8_t transferFunction, const TCalibrationCoefficients& cal,
                              double result)
 {
-    const double c0 = cal[0], c1 = cal[1], c2 = cal[2];
+    const double c0 = double(cal[0]), c1 = double(cal[1]), c2 = double(cal[2]);
     double volts = kNaN;
     switch (transferFunction) {
     case tfLinear:

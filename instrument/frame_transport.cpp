@@ -19,11 +19,6 @@
 
 namespace {
 
-constexpr int kHeaderSize = 3;
-constexpr int kTrailerSize = 3; // two sum bytes, end byte
-// The debug line shows the request as the fixed-size frame buffer it was built in.
-constexpr int kFrameBufferSize = kMsgDataSize + kFrameOverhead + 1;
-
 enum class WaitOutcome { Ready, TimedOut, Closed };
 
 WaitOutcome waitForBytes(QTcpSocket& socket, qint64 count, const QDeadlineTimer& deadline)
@@ -126,61 +121,39 @@ std::uint8_t TTcpIpConnection::TransferFrame(std::uint8_t& flag, std::uint8_t le
     if (!connected())
         throw ENotConnected();
 
-    std::array<std::uint8_t, kFrameBufferSize> frame{};
-    const std::uint8_t lengthByte =
-        static_cast<std::uint8_t>((length - 1) | (flag == 1 ? kFrameControlBit : 0));
-    frame[0] = kFrameStart;
-    frame[1] = lengthByte;
-    frame[2] = static_cast<std::uint8_t>(~lengthByte);
-    std::uint16_t sum = 0;
-    for (int i = 0; i < length; ++i) {
-        frame[static_cast<std::size_t>(kHeaderSize + i)] = payload[static_cast<std::size_t>(i)];
-        sum = static_cast<std::uint16_t>(sum + payload[static_cast<std::size_t>(i)]);
-    }
-    frame[static_cast<std::size_t>(kHeaderSize + length)] = static_cast<std::uint8_t>(sum & 0xFF);
-    frame[static_cast<std::size_t>(kHeaderSize + length + 1)] = static_cast<std::uint8_t>(sum >> 8);
-    frame[static_cast<std::size_t>(kHeaderSize + length + 2)] = kFrameEnd;
-
+    const auto frame = BuildFrame(flag, length, payload);
     WriteFrameDebugLine("Writing to Device = %s", frame);
     const int headerWindowMs = timeouts_.headerMs * std::max(1, timeouts_.headerAttempts);
     const QDeadlineTimer headerDeadline(headerWindowMs);
+    std::array<std::uint8_t, kMaxFrameSize> bytes{};
     std::uint8_t result = 0;
     if (!writeAll(*socket_, frame.data(), length + kFrameOverhead, headerDeadline)) {
         result = kResultTransmissionTimeout;
-    } else if (const WaitOutcome header = waitForBytes(*socket_, kHeaderSize, headerDeadline);
+    } else if (const WaitOutcome header = waitForBytes(*socket_, kFrameHeaderSize, headerDeadline);
                header != WaitOutcome::Ready) {
         result = resultOf(header);
     } else {
-        std::array<std::uint8_t, kHeaderSize> head{};
-        socket_->read(reinterpret_cast<char*>(head.data()), kHeaderSize);
-        if (head[0] != kFrameStart || head[1] != static_cast<std::uint8_t>(~head[2])) {
-            result = kResultFrameError;
-            WriteFrameDebugLine("Received from Device = %s", head);
+        socket_->read(reinterpret_cast<char*>(bytes.data()), kFrameHeaderSize);
+        TFrameParse parse = ParseFrame(ConstBytes(bytes.data(), kFrameHeaderSize), payload);
+        if (parse.status == TFrameStatus::BadHeader) {
+            result = FrameResultCode(parse.status);
+            WriteFrameDebugLine("Received from Device = %s",
+                                ConstBytes(bytes.data(), kFrameHeaderSize));
         } else {
-            flag = (head[1] & kFrameControlBit) ? 1 : 0;
-            answerLength = static_cast<std::uint8_t>((head[1] & 0x7F) + 1);
-            const int bodySize = answerLength + kTrailerSize;
+            flag = parse.flag;
+            answerLength = parse.length;
+            const qint64 bodySize = static_cast<qint64>(parse.size) - kFrameHeaderSize;
             const WaitOutcome body =
                 waitForBytes(*socket_, bodySize, QDeadlineTimer(timeouts_.bodyMs));
             if (body != WaitOutcome::Ready) {
                 result = resultOf(body);
             } else {
-                std::array<std::uint8_t, kMsgDataSize + kTrailerSize> bytes{};
-                socket_->read(reinterpret_cast<char*>(bytes.data()), bodySize);
-                std::uint16_t answerSum = 0;
-                for (int i = 0; i < answerLength; ++i) {
-                    payload[static_cast<std::size_t>(i)] = bytes[static_cast<std::size_t>(i)];
-                    answerSum =
-                        static_cast<std::uint16_t>(answerSum + bytes[static_cast<std::size_t>(i)]);
-                }
-                const std::uint16_t sentSum = static_cast<std::uint16_t>(
-                    bytes[static_cast<std::size_t>(answerLength)] |
-                    (bytes[static_cast<std::size_t>(answerLength + 1)] << 8));
-                if (sentSum != answerSum ||
-                    bytes[static_cast<std::size_t>(answerLength + 2)] != kFrameEnd)
-                    result = kResultFrameError;
+                socket_->read(reinterpret_cast<char*>(bytes.data() + kFrameHeaderSize), bodySize);
+                parse = ParseFrame(ConstBytes(bytes.data(), parse.size), payload);
+                result = FrameResultCode(parse.status);
                 WriteFrameDebugLine("Received from Device = %s",
-                                    ConstBytes(bytes.data(), static_cast<std::size_t>(bodySize)));
+                                    ConstBytes(bytes.data() + kFrameHeaderSize,
+                                               static_cast<std::size_t>(bodySize)));
             }
         }
     }

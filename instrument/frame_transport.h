@@ -1,14 +1,14 @@
 #pragma once
 // The one TCP link to the instrument being served: one request frame out, one answer frame back.
 //
-// Frame: 'B', length byte C (payload length - 1, bit 7 set for a control frame), ~C, payload
-// (1..128 bytes), 16-bit sum of the payload (low byte first), 'E'.
+// The frame bytes are built and taken apart in frame_codec.h.
 // Every wait is bounded: an instrument that falls silent gives result 3 within the answer
 // timeouts below, never a frozen program.
 
 #include "core/model/codec.h"
 #include "core/model/records.h"
 #include "core/model/result_codes.h"
+#include "instrument/frame_codec.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,11 +24,6 @@ struct TFrameTimeouts
     int bodyMs = 60000;     // rest of the answer once a good header arrived
     int headerAttempts = 5; // header waits before giving up with result 3
 };
-
-constexpr std::uint8_t kFrameStart = 0x42;
-constexpr std::uint8_t kFrameEnd = 0x45;
-constexpr std::uint8_t kFrameControlBit = 0x80;
-constexpr int kFrameOverhead = 6; // start, length, complement, two sum bytes, end
 
 // A frame was to be sent while no connection is open (never connected, or closed by the peer
 // in an earlier exchange). Not a result code: the access routine turns it into one.

@@ -2,6 +2,7 @@
 
 #include "core/i18n/translate.h"
 #include "core/model/decoders.h"
+#include "core/model/device_generation.h"
 #include "core/model/result_codes.h"
 #include "core/text/format.h"
 #include "instrument/command_exchange.h"
@@ -29,16 +30,6 @@ constexpr int kMaxConfigurationChunks = 64;
 QString WindowText(const QString& text)
 {
     return translate(QStringLiteral("TDataAccessForm"), text);
-}
-
-bool HasChunkedConfiguration(std::uint32_t deviceType)
-{
-    return deviceType == 4;
-}
-
-bool HasSingleBlockConfiguration(std::uint32_t deviceType)
-{
-    return deviceType >= 1 && deviceType <= 3;
 }
 
 QString ReadOutFilePath(const QString& folder, const QString& fileName)
@@ -125,9 +116,7 @@ private:
 
     bool slotPresent(int slot) const
     {
-        const std::uint32_t type = moduleId_.DeviceType;
-        return (HasSingleBlockConfiguration(type) || HasChunkedConfiguration(type)) &&
-               directory_.selects(slot);
+        return DeviceGeneration(moduleId_.DeviceType).HasComponents && directory_.selects(slot);
     }
 
     std::uint8_t readModuleDescription()
@@ -182,7 +171,7 @@ private:
             progress_.setPosition(slot + 1);
             if (slotPresent(slot)) {
                 const auto slotByte = static_cast<std::uint8_t>(slot);
-                result = HasChunkedConfiguration(moduleId_.DeviceType)
+                result = DeviceGeneration(moduleId_.DeviceType).ChunkedConfiguration
                              ? readChunkedConfiguration(slotByte)
                              : readSingleBlockConfiguration(slotByte);
             }
@@ -311,8 +300,11 @@ std::uint8_t ReadAllData(TCommandExchange& exchange, TReadOutProgress& progress,
                          const TRealTime& to, std::uint8_t& err, const QString& fileName)
 {
     TDataFileWriter file(ReadOutFilePath(folder, fileName));
-    if (!file.create())
+    // A file error, not an instrument without data: the caller must not report "no data".
+    if (!file.create()) {
+        err = kResultFileSaveError;
         return 0;
+    }
     TReadOut readOut(exchange, progress, file);
     try {
         const std::uint8_t result = readOut.run(mode, from, to);

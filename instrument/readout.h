@@ -56,10 +56,11 @@ public:
 // name is empty; an absolute name ignores the folder). Mode kTransferPeriod reads the records from
 // `from` to `to`, any other mode all records.
 //
-// Returns 0 at once, err untouched, when the file cannot be created. Otherwise returns 1 when at
-// least one data block was written (or the read-out was stopped after a value), else 0; err is
-// the result code (0 when the instrument ended the transfer normally; 24 for an empty memory).
-// A return of 1 with err not 0 means the file holds the records read before the failure.
+// Returns 0 at once with err 19 ("Unable to save file") when the file cannot be created, before
+// anything is sent or shown. Otherwise returns 1 when at least one data block was written (or the
+// read-out was stopped after a value), else 0; err is the result code (0 when the instrument ended
+// the transfer normally; 24 for an empty memory). A return of 1 with err not 0 means the file
+// holds the records read before the failure.
 //
 // Throws EReadOutFileError for a missing folder or a failed write; any exception (also from the
 // transport) leaves the file closed with what was written and the progress finished.

@@ -5,11 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libqt6svg6
-  libsqlite3-dev libpcre2-dev zlib1g-dev libspdlog-dev
+  libsqlite3-dev sqlite3 libpcre2-dev zlib1g-dev libspdlog-dev
   libpython3.11-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   fonts-dejavu-core
+  desktop-file-utils xvfb xauth
 )
 
 missing=()

@@ -20,6 +20,8 @@ public:
     QString translate(const QString& context, const QString& text) const;
 
     bool isEmpty() const { return entries_.isEmpty(); }
+    // context -> source text -> translation
+    const QHash<QString, QHash<QString, QString>>& entries() const { return entries_; }
     void clear() { entries_.clear(); }
 
 private:

@@ -1,11 +1,10 @@
 #include "core/model/decoders.h"
 
+#include "core/model/device_generation.h"
 #include "core/model/exceptions.h"
 
 namespace {
 
-// Device type 4 uses its own little-endian layouts; types 1 to 3 share the older ones.
-constexpr std::uint32_t kDeviceType32 = 4;
 constexpr std::uint8_t kBigEndian = 0;
 constexpr int kModuleIdBlockSize = 32;
 constexpr int kModuleTextSize = 33;
@@ -47,6 +46,14 @@ std::uint64_t joinMasks(std::uint32_t lowSlots, std::uint32_t highSlots)
     return std::uint64_t(lowSlots) | (std::uint64_t(highSlots) << 32);
 }
 
+// The byte order of the record directory and the record headers.
+std::uint8_t headerByteOrder(const TTOVR_ModuleID& moduleId)
+{
+    return DeviceGeneration(moduleId.DeviceType).HeadersBigEndian
+               ? kBigEndian
+               : static_cast<std::uint8_t>(moduleId.ByteOrder);
+}
+
 } // namespace
 
 TTOVR_ModuleID DecodeModuleIdFrame(ConstBytes block)
@@ -75,10 +82,11 @@ TTOVR_ModuleID DecodeModuleIdFrame(ConstBytes block)
     id.StepCountLimit = block[26];
     id.Language = block[27];
     id.ModuleAvailability = block[28];
-    const bool current = id.DeviceType == kDeviceType32;
-    id.NumberOfBitControlledComponents = current ? block[30] : 32;
-    id.MaxNumberOfAlerts = current ? block[31] : 0;
-    id.ByteOrder = current ? kLittleEndian : kBigEndian;
+    const TDeviceGeneration& generation = DeviceGeneration(id.DeviceType);
+    id.NumberOfBitControlledComponents =
+        generation.WideLayouts ? block[30] : generation.FixedBitControlledComponents;
+    id.MaxNumberOfAlerts = generation.WideLayouts ? block[31] : 0;
+    id.ByteOrder = generation.ByteOrder;
     return id;
 }
 
@@ -99,7 +107,7 @@ TComponentInformation DecodeComponentInfoFrame(ConstBytes block, const TTOVR_Mod
 {
     const auto flag = static_cast<std::uint8_t>(moduleId.ByteOrder);
     TComponentInformation info;
-    if (moduleId.DeviceType == kDeviceType32) {
+    if (DeviceGeneration(moduleId.DeviceType).WideLayouts) {
         info.ComponentRevision = widenSigned16(ReadFrameInt16(block, 1, flag));
         info.ComponentType = ReadFrameWord(block, 3, flag);
         info.ComponentAvailability = ReadFrameInt64(block, 5, flag);
@@ -127,36 +135,32 @@ TComponentInformation DecodeComponentInfoFrame(ConstBytes block, const TTOVR_Mod
 TRecordDirectory DecodeRecordDirectoryFrame(ConstBytes block, const TTOVR_ModuleID& moduleId)
 {
     TRecordDirectory directory;
-    if (moduleId.DeviceType == kDeviceType32) {
-        const auto flag = static_cast<std::uint8_t>(moduleId.ByteOrder);
-        directory.FirstValue = ReadFrameInt32(block, 1, flag);
-        directory.DataRecordCount = ReadFrameInt32(block, 5, flag);
+    const std::uint8_t flag = headerByteOrder(moduleId);
+    directory.FirstValue = ReadFrameInt32(block, 1, flag);
+    directory.DataRecordCount = ReadFrameInt32(block, 5, flag);
+    if (DeviceGeneration(moduleId.DeviceType).WideLayouts) {
         directory.ThirdValue = ReadFrameInt32(block, 9, flag);
         directory.ComponentMask = ReadFrameInt64(block, 13, flag);
         return directory;
     }
-    // Older generations write the directory big-endian whatever their flag says.
-    directory.FirstValue = ReadFrameInt32(block, 1, kBigEndian);
-    directory.DataRecordCount = ReadFrameInt32(block, 5, kBigEndian);
-    directory.ThirdValue = ReadFrameWord(block, 9, kBigEndian);
+    directory.ThirdValue = ReadFrameWord(block, 9, flag);
     directory.ComponentMask =
-        joinMasks(ReadFrameInt32(block, 11, kBigEndian), ReadFrameInt32(block, 15, kBigEndian));
+        joinMasks(ReadFrameInt32(block, 11, flag), ReadFrameInt32(block, 15, flag));
     return directory;
 }
 
 TRecordHeader DecodeRecordHeaderFrame(ConstBytes block, const TTOVR_ModuleID& moduleId)
 {
     TRecordHeader header;
-    if (moduleId.DeviceType == kDeviceType32) {
-        const auto flag = static_cast<std::uint8_t>(moduleId.ByteOrder);
+    const std::uint8_t flag = headerByteOrder(moduleId);
+    if (DeviceGeneration(moduleId.DeviceType).WideLayouts) {
         header.FirstValue = ReadFrameInt32(block, 1, flag);
         header.DataMask = ReadFrameInt64(block, 5, flag);
         header.LastByte = byteAt(block, 13);
         return header;
     }
-    header.FirstValue = ReadFrameWord(block, 1, kBigEndian);
-    header.DataMask =
-        joinMasks(ReadFrameInt32(block, 3, kBigEndian), ReadFrameInt32(block, 7, kBigEndian));
+    header.FirstValue = ReadFrameWord(block, 1, flag);
+    header.DataMask = joinMasks(ReadFrameInt32(block, 3, flag), ReadFrameInt32(block, 7, flag));
     header.LastByte = byteAt(block, 11);
     return header;
 }
@@ -170,13 +174,13 @@ TGlobalPosition DecodeGpsBlock(ConstBytes buffer, std::int32_t position, std::ui
         gps.GPS_Status = buffer[static_cast<std::size_t>(position)];
         if (gps.GPS_Status != kGpsValid)
             return gps;
-        gps.Lattitude = ReadFrameSingle(buffer, position + 1, flag);
+        gps.Lattitude = static_cast<double>(ReadFrameSingle(buffer, position + 1, flag));
         gps.NS_Indicator = QChar(buffer[static_cast<std::size_t>(position + 5)]);
-        gps.Longitude = ReadFrameSingle(buffer, position + 6, flag);
+        gps.Longitude = static_cast<double>(ReadFrameSingle(buffer, position + 6, flag));
         gps.EW_Indicator = QChar(buffer[static_cast<std::size_t>(position + 10)]);
-        gps.Altitude = ReadFrameSingle(buffer, position + 11, flag);
+        gps.Altitude = static_cast<double>(ReadFrameSingle(buffer, position + 11, flag));
         gps.Unit_Indicator = QChar(buffer[static_cast<std::size_t>(position + 15)]);
-        gps.Deviation = ReadFrameSingle(buffer, position + 16, flag);
+        gps.Deviation = static_cast<double>(ReadFrameSingle(buffer, position + 16, flag));
         if (gps.NS_Indicator == u'S' && gps.Lattitude > 0 && gps.Lattitude < 90)
             gps.Lattitude = -gps.Lattitude;
         if (gps.EW_Indicator == u'W' && gps.Longitude > 0 && gps.Longitude < 180)

@@ -1,10 +1,12 @@
 #pragma once
-// Exceptions raised while decoding instrument data. Parents follow the platform's classes the
-// data model was designed with: argument -> std::invalid_argument, argument out of range ->
-// std::out_of_range, base exception -> std::runtime_error.
+// Exceptions raised while decoding instrument data. Each derives from the standard exception of
+// its kind: bytes that are no valid value from std::invalid_argument, an index or position
+// outside what exists from std::out_of_range, the rest from std::runtime_error. Callers catch
+// one kind, or all of them as std::exception, without knowing every class.
 
 #include "core/model/records.h"
 
+#include <QString>
 #include <stdexcept>
 #include <string>
 
@@ -69,3 +71,6 @@ class EBufferRange : public std::out_of_range
 public:
     using std::out_of_range::out_of_range;
 };
+
+// The class name of an exception, as a failure message names it ("EBufferRange").
+QString ExceptionTypeName(const std::exception& exception);

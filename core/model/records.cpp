@@ -2,6 +2,7 @@
 
 #include "core/i18n/translate.h"
 #include "core/model/codec.h"
+#include "core/model/device_generation.h"
 #include "core/text/format.h"
 
 #include <algorithm>
@@ -55,18 +56,9 @@ QString ProgramVersionText()
 
 QString DeviceGenerationName(std::uint8_t deviceType)
 {
-    switch (deviceType) {
-    case 1:
-        return translate(kNameContext, QStringLiteral("TOVR V")) + QStringLiteral("1.0");
-    case 2:
-        return translate(kNameContext, QStringLiteral("TOVR V")) + QStringLiteral("1.1");
-    case 3:
-        return translate(kNameContext, QStringLiteral("TOVR V")) + QStringLiteral("2.0");
-    case 4:
-        return translate(kNameContext, QStringLiteral("TOVR32 V")) + QStringLiteral("1.0");
-    default:
-        return translate(kNameContext, QStringLiteral("Unknown"));
-    }
+    const TDeviceGeneration& generation = DeviceGeneration(deviceType);
+    return translate(kNameContext, QString::fromLatin1(generation.Name)) +
+           QString::fromLatin1(generation.Version);
 }
 
 QString ComponentTypeName(std::uint8_t componentType)

@@ -3,10 +3,12 @@
 // their raw configuration blocks) and of one measurement data set (tracks of time-stamped values).
 // They are plain values; the few operations on them live in records.cpp.
 //
-// Ownership differs from the instrument firmware's heritage of linked heap lists: a data set's
-// tracks live in one TTrackList behind a shared_ptr that every copy of a TTOVR_FileContent shares,
-// and a track's values are a vector. The 0.5 MB configuration is held on the heap and shared.
+// Who owns what: a data set's tracks live in one TTrackList behind a shared_ptr that every copy of
+// a TTOVR_FileContent shares (lists, cards and diagrams show the same tracks without copying them),
+// and a track's values are a vector in time order. The 0.5 MB configuration is held on the heap
+// and shared the same way.
 
+#include "core/model/program_version.h"
 #include "core/text/datetime.h"
 
 #include <QChar>
@@ -349,10 +351,7 @@ struct TIEEE754Components
     TIEEE754Category Category = fcZero;
 };
 
-// Program version 4.0.34.
-constexpr int kProgramVersionMajor = 4;
-constexpr int kProgramVersionMinor = 0;
-constexpr int kProgramVersionBuild = 34;
+// "Major.Minor.Build" of the program version.
 QString ProgramVersionText();
 
 QString DeviceGenerationName(std::uint8_t deviceType);

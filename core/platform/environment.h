@@ -40,7 +40,8 @@ public:
     QString userName() const override;
 };
 
-// The installed environment; the system's until something else is installed.
+// The installed environment; the real one (this process and machine) until something else is
+// installed.
 Environment& environment();
 // Not owned. nullptr restores the system environment. Returns what was installed before (nullptr
 // for the system environment), so that a temporary environment can put it back.

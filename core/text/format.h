@@ -1,7 +1,9 @@
 #pragma once
-// The system's Format: patterns such as "%s", "%5.2f", "%0:s_%1:d" with the run-time conventions
-// the stored texts and translations were written for. A pattern that does not fit its arguments
-// (for instance a broken translation) throws EFormatError; it never reads past the arguments.
+// Format(pattern, arguments): the program's printf-like text formatting. Patterns such as "%s",
+// "%5.2f", "%0:s_%1:d" (an argument index before the colon) follow the rules that the stored
+// texts and the translation catalogue were written for, not printf's. A pattern that does not fit
+// its arguments (for instance a broken translation) throws EFormatError; it never reads past the
+// arguments.
 
 #include "core/text/format_settings.h"
 

@@ -148,9 +148,12 @@ template <typename Change> void IniFile::change(Change&& apply)
     if (changed.toText() == doc_.toText())
         return;
 
+    // Unbuffered, so that a write the disk takes only in part (a full disk) is seen here: the
+    // temporary file must then be dropped, not put in place of the old one.
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(changed.toText().toUtf8()) < 0 ||
-        !file.commit())
+    const QByteArray bytes = changed.toText().toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit())
         throw EIniFileException("Cannot write the INI file \"" + fileName_.toStdString() +
                                 "\": " + file.errorString().toStdString());
     doc_ = std::move(changed);

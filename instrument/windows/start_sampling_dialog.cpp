@@ -4,13 +4,12 @@
 #include "core/model/result_codes.h"
 #include "instrument/instrument_commands.h"
 #include "instrument/start_sampling_cycles.h"
+#include "instrument/windows/dialog_placement.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -55,7 +54,7 @@ TStartSamplingDialog::TStartSamplingDialog(QWidget* parent)
 void TStartSamplingDialog::StartSampling(TCommandExchange& exchange, QString& NameOfStartedCycle,
                                          std::uint8_t& Error)
 {
-    placeOnForegroundWindow();
+    PlaceOnForegroundWindow(*this);
     TTOVR_CycleInformationList list;
     ReadCycleInformationList(exchange, list, Error);
     if (Error != kResultOk)
@@ -79,15 +78,4 @@ void TStartSamplingDialog::StartSampling(TCommandExchange& exchange, QString& Na
     }
     StartNamedCycle(exchange, list, CycleSelectionComboBox->currentText(), NameOfStartedCycle,
                     Error);
-}
-
-void TStartSamplingDialog::placeOnForegroundWindow()
-{
-    adjustSize();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen != nullptr ? screen->size() : QSize();
-    const QWidget* foreground = QApplication::activeWindow();
-    const QRect area =
-        foreground != nullptr ? foreground->frameGeometry() : QRect(QPoint(0, 0), screenSize);
-    move(CentredDialogPosition(area, frameGeometry().size(), screenSize));
 }

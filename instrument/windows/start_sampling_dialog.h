@@ -26,8 +26,6 @@ public:
                        std::uint8_t& Error);
 
 private:
-    void placeOnForegroundWindow();
-
     QLabel* SelectCycleLabel;
     QComboBox* CycleSelectionComboBox;
     QPushButton* OKButton;

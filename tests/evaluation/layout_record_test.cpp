@@ -36,15 +36,20 @@ TRecordHeader Selecting(std::uint64_t mask)
     return header;
 }
 
-TEST(DataRecordLayout, HeaderLengthByDeviceType)
+TEST(DataRecordLayout, ComponentsFollowTheTimeStampAndGpsBlockOfTheDeviceType)
 {
-    EXPECT_EQ(DataRecordHeaderLength(1), 7u);
-    EXPECT_EQ(DataRecordHeaderLength(2), 27u);
-    // Device type 3 records carry time and GPS block like type 2, where they are read from.
-    EXPECT_EQ(DataRecordHeaderLength(3), 27u);
-    EXPECT_EQ(DataRecordHeaderLength(4), 27u);
-    EXPECT_EQ(DataRecordHeaderLength(0), 0u);
-    EXPECT_EQ(DataRecordHeaderLength(5), 0u);
+    // Device type 3 records carry time and GPS block like type 2, where they are read from;
+    // unknown types have neither.
+    const std::pair<std::uint32_t, std::uint32_t> headerLengths[] = {
+        {1, 7}, {2, 27}, {3, 27}, {4, 27}, {0, 0}, {5, 0},
+    };
+    for (const auto& [deviceType, headerLength] : headerLengths) {
+        SCOPED_TRACE(deviceType);
+        const auto configuration = Configuration(deviceType, 1, {{0, 3, 12}});
+        TDataRecordLayout layout;
+        EXPECT_EQ(BuildDataRecordLayout(Selecting(1), *configuration, layout), headerLength + 12);
+        EXPECT_EQ(layout.Entries[0].Offset, headerLength);
+    }
 }
 
 TEST(DataRecordLayout, SelectedComponentsFollowEachOtherBySize)

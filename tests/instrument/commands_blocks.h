@@ -2,6 +2,7 @@
 // Answer blocks of a scripted instrument for the command tests: identification and component
 // information in the layouts of the device generations.
 
+#include "core/model/program_version.h"
 #include "tests/support/peer/frame_peer.h"
 
 #include <QString>
@@ -20,6 +21,13 @@ inline void PutNumber(PeerBytes& bytes, std::size_t position, std::uint64_t valu
         const auto byte = static_cast<std::uint8_t>(value >> (8 * i));
         bytes[position + static_cast<std::size_t>(byteOrder == 1 ? i : width - 1 - i)] = byte;
     }
+}
+
+// The identification request that tells the instrument the program version.
+inline PeerBytes ModuleIdRequestWithVersion()
+{
+    return {12, std::uint8_t(kProgramVersionMajor), std::uint8_t(kProgramVersionMinor),
+            std::uint8_t(kProgramVersionBuild)};
 }
 
 // The acknowledged identification answer.

@@ -72,7 +72,8 @@ TEST_F(ConfigurationTest, DeviceType4ReadsTheBlockInChunksUntilTheEndMarker)
     TComponentInformation info;
     EXPECT_EQ(read(info), 0);
     EXPECT_EQ(peer.requestPayloads(),
-              (std::vector<PeerBytes>{{12, 4, 0, 34}, {3, kSlot}, {36, kSlot}, {37}, {37}, {37}}));
+              (std::vector<PeerBytes>{
+                  ModuleIdRequestWithVersion(), {3, kSlot}, {36, kSlot}, {37}, {37}, {37}}));
     EXPECT_EQ(info.ComponentName, QStringLiteral("Spec"));
     EXPECT_EQ(info.ComponentConfigurationBlockSize, 200u);
     EXPECT_EQ(BlockStart(info.ComponentConfiguration, 200), block);
@@ -162,7 +163,7 @@ TEST_F(ConfigurationTest, OlderDevicesReadBlockAndExtendedBlock)
 
         TComponentInformation info;
         EXPECT_EQ(read(info), 0);
-        std::vector<PeerBytes> expected{{12, 4, 0, 34}, {3, kSlot}, {4, kSlot}};
+        std::vector<PeerBytes> expected{ModuleIdRequestWithVersion(), {3, kSlot}, {4, kSlot}};
         if (c.extended)
             expected.push_back({29, kSlot});
         EXPECT_EQ(requestsFrom(before), expected);

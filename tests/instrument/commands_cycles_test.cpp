@@ -53,7 +53,7 @@ TEST_F(CyclesTest, EntriesAreIndexedByCycleAndCountedWhenAcknowledged)
         const std::vector<PeerBytes> payloads = peer.requestPayloads();
         EXPECT_EQ(std::vector<PeerBytes>(payloads.begin() + static_cast<std::ptrdiff_t>(before),
                                          payloads.end()),
-                  (std::vector<PeerBytes>{{12, 4, 0, 34},
+                  (std::vector<PeerBytes>{ModuleIdRequestWithVersion(),
                                           {6, 0},
                                           {12, 255, 255, 255},
                                           {6, 1},
@@ -97,7 +97,7 @@ TEST_F(CyclesTest, OnlyAFailedIdentificationEndsTheScan)
     peer.queue(PeerReply::raw(damaged));
     peer.queueControl({10});
     peer.queue(PeerReply::control(CycleAnswer(2, 1, "B", 1, 1, 1)));
-    peer.queue(PeerReply::silence()); // identification after cycle 1 lost
+    peer.queueControl({232}); // identification after cycle 1 fails: no response
     TTOVR_CycleInformationList list;
     EXPECT_EQ(readList(list), 3);
     EXPECT_EQ(peer.requestCount(), 5u);

@@ -5,8 +5,6 @@
 #include "instrument/instrument_commands.h"
 #include "instrument/user_id.h"
 
-#include <QElapsedTimer>
-
 namespace {
 
 using Command = std::function<std::uint8_t(TCommandExchange&)>;
@@ -52,12 +50,11 @@ TEST_F(CommandsRequestTest, RequestBytes)
 {
     const QString longName = QStringLiteral("abcdefghijklmnopqrstuvwxyz"); // 26 characters
     const std::vector<RequestCase> cases = {
-        {"ReadModuleID with version",
-         WithErr([](auto& e, auto& err) {
+        {"ReadModuleID with version", WithErr([](auto& e, auto& err) {
              TTOVR_ModuleID id;
              ReadModuleID(e, 1, id, err);
          }),
-         {12, 4, 0, 34}},
+         ModuleIdRequestWithVersion()},
         {"ReadModuleID without version",
          WithErr([](auto& e, auto& err) {
              TTOVR_ModuleID id;
@@ -139,7 +136,7 @@ void RunMapping(TestFramePeer& peer, TCommandExchange& exchange, const Command& 
 {
     for (const MappingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        peer.queue(c.answer);
+        QueueReply(peer, exchange.connection(), c.answer);
         EXPECT_EQ(command(exchange), c.result);
     }
 }

@@ -37,7 +37,7 @@ struct SimulatedInstrument
     }
 
     SimulatorProcess simulator;
-    TTcpIpConnection connection{ShortTimeouts()};
+    TTcpIpConnection connection{PatientTimeouts()};
     TLoginRegistry logins;
     TCommandExchange exchange;
     ScriptedLoginPrompt prompt;
@@ -224,9 +224,12 @@ TEST(CommandsSimulator, SilenceAndBrokenFramesEndWithTheirResults)
     ASSERT_TRUE(instrument.open());
     TTOVR_ModuleID id;
     std::uint8_t err = 99;
+    // Only the silent answer gets the short waits.
+    instrument.connection.setTimeouts(ShortTimeouts());
     for (const std::uint8_t expected : {3, 4, 80}) {
         ReadModuleID(instrument.exchange, 1, id, err);
         EXPECT_EQ(err, expected);
+        instrument.connection.setTimeouts(PatientTimeouts());
     }
     EXPECT_EQ(instrument.dialogs.messages().size(), 3u);
 }

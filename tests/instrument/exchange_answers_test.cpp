@@ -27,7 +27,7 @@ TEST_F(ExchangeFixture, ControlAnswersOfTheLinkBecomeResultCodesAndAreShown)
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
-        peer.queue(c.reply);
+        QueueReply(peer, connection, c.reply);
         TMsgData payload = PayloadOf({22});
         std::uint8_t flag = 1;
         std::uint8_t answerLength = 0;

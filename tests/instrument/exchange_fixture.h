@@ -1,9 +1,11 @@
 #pragma once
-// An exchange connected to a scripted peer on loopback, with short answer timeouts and the
-// dialog service scripted.
+// An exchange connected to a scripted peer on loopback, with the dialog service scripted. The
+// exchange waits patiently for answers the peer gives and briefly only where the peer stays
+// silent, so that no load of the machine turns a late answer into silence.
 
 #include "instrument/command_exchange.h"
 #include "instrument/login_registry.h"
+#include "tests/instrument/test_timeouts.h"
 #include "tests/support/peer/frame_peer.h"
 #include "tests/support/scripted_dialog_service.h"
 
@@ -12,14 +14,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-inline TFrameTimeouts ShortTimeouts()
+// Queues the reply and gives the exchange the waits it calls for: short ones when the peer will
+// not answer at all, patient ones otherwise.
+inline void QueueReply(TestFramePeer& peer, TTcpIpConnection& connection, const PeerReply& reply)
 {
-    TFrameTimeouts timeouts;
-    timeouts.connectMs = 2000;
-    timeouts.headerMs = 100;
-    timeouts.headerAttempts = 3;
-    timeouts.bodyMs = 300;
-    return timeouts;
+    const bool silent = reply.writes.empty() && !reply.closeAfter;
+    connection.setTimeouts(silent ? ShortTimeouts() : PatientTimeouts());
+    peer.queue(reply);
 }
 
 // A login window that answers from a script: each step either logs in with a name and PIN
@@ -78,7 +79,7 @@ protected:
     }
 
     TestFramePeer peer;
-    TTcpIpConnection connection{ShortTimeouts()};
+    TTcpIpConnection connection{PatientTimeouts()};
     TLoginRegistry logins;
     TCommandExchange exchange{connection, logins};
     ScriptedLoginPrompt prompt;

@@ -6,6 +6,7 @@
 #include "instrument/frame_transport.h"
 #include "instrument/login_registry.h"
 #include "instrument/readout.h"
+#include "tests/instrument/test_timeouts.h"
 #include "tests/support/simulator/simulator_process.h"
 
 #include <QByteArray>
@@ -57,21 +58,10 @@ public:
     std::function<void(RecordingProgress&)> onPump;
 };
 
-// Short answer waits, so that silence costs a fraction of a second per request.
-inline TFrameTimeouts QuickTimeouts()
-{
-    TFrameTimeouts timeouts;
-    timeouts.connectMs = 5000;
-    timeouts.headerMs = 250;
-    timeouts.headerAttempts = 1;
-    timeouts.bodyMs = 2000;
-    return timeouts;
-}
-
 // A simulated instrument and a connected command exchange.
 struct SimulatorLink
 {
-    explicit SimulatorLink(QJsonObject scenario, TFrameTimeouts timeouts = QuickTimeouts())
+    explicit SimulatorLink(QJsonObject scenario, TFrameTimeouts timeouts = PatientTimeouts())
         : simulator(std::move(scenario)), connection(timeouts), exchange(connection, logins)
     {
         exchange.CurrentDevId = QStringLiteral("sim-1");

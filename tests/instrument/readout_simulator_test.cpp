@@ -3,6 +3,7 @@
 // holding what was accepted before it.
 
 #include "core/model/records.h"
+#include "core/model/result_codes.h"
 #include "evaluation/data_file_reader.h"
 #include "instrument/readout_commands.h"
 #include "readout_fixture.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -250,6 +252,20 @@ TEST_F(ReadOutTest, SlotsBeyondTheSixtyTwoOfAConfigurationAreNotRead)
 
 // --- timeouts and stopping -------------------------------------------------------------------
 
+// Gives the record requests that the simulator leaves unanswered (counted from 1) the short waits
+// and every other request patient ones. The read-out lets the window pump after each record
+// request, and from the first one on its label counts the records.
+void WaitBrieflyForSilentRecordRequests(RecordingProgress& progress, SimulatorLink& link,
+                                        std::set<int> silent)
+{
+    progress.onPump = [&link, silent, sent = 0](RecordingProgress& p) mutable {
+        if (p.labels.isEmpty() || !p.labels.back().startsWith(QStringLiteral("Load data")))
+            return;
+        ++sent;
+        link.connection.setTimeouts(silent.count(sent + 1) ? ShortTimeouts() : PatientTimeouts());
+    };
+}
+
 TEST_F(ReadOutTest, TwoTimeoutsInARowAreForgivenAndTheReadOutGoesOn)
 {
     // Records 2 and 4 each need three requests; a data block in between resets the count.
@@ -257,6 +273,7 @@ TEST_F(ReadOutTest, TwoTimeoutsInARowAreForgivenAndTheReadOutGoesOn)
         WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
                   FaultAt(QStringLiteral("silence"), kCmdReadOutNextRecord, {2, 3, 5, 6})));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
+    WaitBrieflyForSilentRecordRequests(progress, link, {2, 3, 5, 6});
 
     const ReadOutRun run = readOut(link);
 
@@ -274,6 +291,7 @@ TEST_F(ReadOutTest, ThirdTimeoutInARowEndsTheReadOutKeepingTheRecordsBefore)
         WithFault(SimulatorProcess::bundledScenario(QStringLiteral("logger_type4.json")),
                   FaultAt(QStringLiteral("silence"), kCmdReadOutNextRecord, {2, 3, 4})));
     ASSERT_TRUE(link.open()) << link.failure.toStdString();
+    WaitBrieflyForSilentRecordRequests(progress, link, {2, 3, 4});
 
     const ReadOutRun run = readOut(link);
 
@@ -575,7 +593,7 @@ TEST_F(ReadOutTest, MissingFolderRaisesBeforeAnythingIsSent)
     EXPECT_EQ(err, 99);
 }
 
-TEST_F(ReadOutTest, FileThatCannotBeCreatedReturnsZeroWithoutShowingAnything)
+TEST_F(ReadOutTest, FileThatCannotBeCreatedIsAFileErrorWithoutShowingAnything)
 {
     ASSERT_TRUE(QDir(folder.path()).mkdir(kFileName)); // a folder where the file should go
     SimulatorLink link(QJsonObject{});
@@ -585,7 +603,7 @@ TEST_F(ReadOutTest, FileThatCannotBeCreatedReturnsZeroWithoutShowingAnything)
                           kFileName),
               0);
 
-    EXPECT_EQ(err, 99);
+    EXPECT_EQ(err, kResultFileSaveError);
     EXPECT_EQ(progress.starts, 0);
 }
 

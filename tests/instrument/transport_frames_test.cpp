@@ -118,24 +118,34 @@ TEST_F(TransportTest, AnswerChecks)
     }
 }
 
-TEST_F(TransportTest, SilenceEndsWithNoResponseWithinTheBound)
+TEST_F(TransportTest, SilenceEndsWithNoResponseAfterItsLimit)
 {
-    const std::vector<std::pair<const char*, PeerReply>> cases = {
-        {"nothing at all", PeerReply::silence()},
-        {"two header bytes", PeerReply::raw({0x42, 0x82})},
-        {"good header, body cut short", PeerReply::raw({0x42, 0x82, 0x7D, 10, 1})},
+    const TFrameTimeouts limits = ShortTimeouts();
+    const int headerWindowMs = limits.headerMs * limits.headerAttempts;
+    struct SilenceCase
+    {
+        const char* name;
+        PeerReply reply;
+        int limitMs; // the silence the exchange must sit out
     };
-    for (const auto& [name, reply] : cases) {
-        SCOPED_TRACE(name);
-        peer.queue(reply);
+    const std::vector<SilenceCase> cases = {
+        {"nothing at all", PeerReply::silence(), headerWindowMs},
+        {"two header bytes", PeerReply::raw({0x42, 0x82}), headerWindowMs},
+        {"good header, body cut short", PeerReply::raw({0x42, 0x82, 0x7D, 10, 1}), limits.bodyMs},
+    };
+    for (const SilenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection.setTimeouts(limits);
+        peer.queue(c.reply);
         TMsgData payload = PayloadOf({12});
         std::uint8_t flag = 1;
         QElapsedTimer timer;
         timer.start();
         EXPECT_EQ(transfer(flag, 1, payload), 3);
-        // Bound of the short timeouts: 300 ms for the header, 300 ms for the body.
-        EXPECT_LT(timer.elapsed(), 5000);
+        // Not given up before the limit; how much later depends on the machine, not the program.
+        EXPECT_GE(timer.elapsed(), c.limitMs);
         // The link stays usable; what came of the cut frame is gone.
+        connection.setTimeouts(PatientTimeouts());
         peer.queueControl({10, 42});
         ASSERT_EQ(transfer(flag, 1, payload), 0);
         EXPECT_EQ(Prefix(payload, 2), (PeerBytes{10, 42}));

@@ -16,7 +16,7 @@ TEST(Records, ResponseBytesCountFromOne)
 
 TEST(Records, NamesVersionDevicesAndComponentTypes)
 {
-    EXPECT_EQ(ProgramVersionText(), QStringLiteral("4.0.34"));
+    EXPECT_EQ(ProgramVersionText(), QString::fromLatin1(kProgramVersion));
 
     const std::pair<int, const char*> generations[] = {
         {1, "TOVR V1.0"},   {2, "TOVR V1.1"}, {3, "TOVR V2.0"},

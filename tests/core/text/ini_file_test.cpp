@@ -4,7 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +27,60 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// What keeps a child process from writing as it wants.
+enum class Restriction {
+    // Files cannot grow beyond a few bytes, as on a full disk.
+    FileSizeLimit,
+    // File permissions apply: a child of root runs as "nobody".
+    Unprivileged,
+};
+
+bool Restrict(Restriction restriction)
+{
+    if (restriction == Restriction::FileSizeLimit) {
+        // A write past the limit fails with EFBIG instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4, 4};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    if (geteuid() != 0)
+        return true;
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    return setgid(gid) == 0 && setuid(uid) == 0;
+}
+
+// Runs `body` in a child process under the restriction; true when the child could be
+// restricted and `body` returned true there. Restrictions that hold for the whole process stay
+// out of the test program, and a test run as root still meets the permissions it tests.
+bool RunRestricted(Restriction restriction, const std::function<bool()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        int code = 2;
+        try {
+            code = Restrict(restriction) && body() ? 0 : 1;
+        } catch (...) {
+        }
+        // No exit handlers or leak check in the copy of the test program.
+        std::_Exit(code);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Lets everyone into the test's folder (temporary folders are the owner's only).
+void OpenToAll(const QString& folder)
+{
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                      QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup);
 }
 
 const char* const kSample = "\xEF\xBB\xBF; settings\n"
@@ -208,32 +269,57 @@ TEST(IniFile, ReplacesTheFileInsteadOfWritingIntoIt)
 
 TEST(IniFile, FailedWritesKeepThePreviousFile)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath("locked");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + "/a.ini";
-    writeAll(path, "[S]\r\nK=old\r\n");
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(folder).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    IniFile ini(path);
-    EXPECT_THROW(ini.WriteString("S", "K", "new"), EIniFileException);
-    EXPECT_EQ(readAll(path), QByteArray("[S]\r\nK=old\r\n"));
-    EXPECT_EQ(ini.ReadString("S", "K", ""), "old");
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::pair<const char*, Restriction> cases[] = {
+        {"folder not writable", Restriction::Unprivileged},
+        {"disk full half-way", Restriction::FileSizeLimit},
+    };
+    for (const auto& [name, restriction] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        OpenToAll(dir.path());
+        const QString folder = dir.filePath("locked");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/a.ini";
+        writeAll(path, "[S]\r\nK=old\r\n");
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        if (restriction == Restriction::FileSizeLimit)
+            OpenToAll(folder);
+        EXPECT_TRUE(RunRestricted(restriction, [&] {
+            IniFile ini(path);
+            try {
+                ini.WriteString("S", "K", "new");
+                return false;
+            } catch (const EIniFileException&) {
+                return ini.ReadString("S", "K", "") == "old";
+            }
+        }));
+        OpenToAll(folder);
+        EXPECT_EQ(readAll(path), QByteArray("[S]\r\nK=old\r\n"));
+        // Nothing half-written is left beside it.
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ini"});
+    }
 }
 
 TEST(IniFile, AnUnreadableFileIsNeverReplaced)
 {
     QTemporaryDir dir;
+    // The folder is open to everyone, so that only the unreadable file can keep the write back.
+    OpenToAll(dir.path());
     const QString path = dir.filePath("secret.ini");
     writeAll(path, "[S]\r\nK=kept\r\n");
     QFile::setPermissions(path, QFile::WriteOwner);
-    if (QFile(path).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that ignore file permissions";
-    IniFile ini(path);
-    EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
-    EXPECT_THROW(ini.WriteString("S", "Other", "1"), EIniFileException);
+    EXPECT_TRUE(RunRestricted(Restriction::Unprivileged, [&] {
+        IniFile ini(path);
+        if (ini.ReadString("S", "K", "default") != "default")
+            return false;
+        try {
+            ini.WriteString("S", "Other", "1");
+            return false;
+        } catch (const EIniFileException&) {
+            return true;
+        }
+    }));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(readAll(path), QByteArray("[S]\r\nK=kept\r\n"));
 }

@@ -43,7 +43,9 @@ public:
     // Before start(): no journal (it costs the simulator a write per frame; for benchmarks).
     void disableJournal() { journalEnabled_ = false; }
     // Starts the simulator and waits (bounded) until it listens. False with failure() otherwise.
-    bool start(int timeoutMs = 15000);
+    // The wait ends as soon as the simulator listens; its bound is long, so that a loaded machine
+    // does not fail a test that is about something else.
+    bool start(int timeoutMs = 60000);
     quint16 port() const { return port_; }
     QString failure() const { return failure_; }
     QString workDirectory() const { return directory_.path(); }

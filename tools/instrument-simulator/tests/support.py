@@ -14,7 +14,11 @@ from instsim.framing import FrameReader, encode_frame
 TOOL_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SIMULATOR = os.path.join(TOOL_DIR, "simulator.py")
 SCENARIO_DIR = os.path.join(TOOL_DIR, "scenarios")
-ANSWER_TIMEOUT = 3.0
+# Waits for what the simulator will do (start, answer) end as soon as it does, so they are long:
+# a loaded machine must not fail a test that is not about silence. Tests of silence pass their
+# own short timeout.
+ANSWER_TIMEOUT = 30.0
+START_TIMEOUT = 60.0
 
 
 class Simulator:
@@ -45,7 +49,7 @@ class Simulator:
             raise
 
     def _wait_for_port(self):
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + START_TIMEOUT
         while time.monotonic() < deadline:
             if os.path.exists(self.port_file):
                 with open(self.port_file, encoding="ascii") as stream:

@@ -1,0 +1,40 @@
+#pragma once
+// Everything the program creates at start-up, in its order: the localizer, the logging set-up,
+// the start-up data module (folders, first-run wizard, Python runtime, settings cache), the user
+// INI, the culture it names, then the windows. The windows go first at the end, the user INI
+// after them (a window may still read it while it closes), the data modules last.
+
+#include "core/i18n/dm_localizer.h"
+#include "core/settings/logging_init.h"
+
+#include <QStringList>
+#include <memory>
+
+class TConfigManager;
+class TDMStyleConfig;
+class TV4Main;
+
+class TApplicationContext
+{
+public:
+    explicit TApplicationContext(const QStringList& arguments);
+    ~TApplicationContext();
+
+    TApplicationContext(const TApplicationContext&) = delete;
+    TApplicationContext& operator=(const TApplicationContext&) = delete;
+
+    // Shows the main window and runs the command line's requests.
+    void start();
+
+    TV4Main& mainWindow() { return *mainWindow_; }
+
+private:
+    void loadCulture();
+
+    QStringList arguments_;
+    TDMLocalizer localizer_;
+    TDMLogging logging_;
+    std::unique_ptr<TDMStyleConfig> styleConfig_;
+    std::unique_ptr<TConfigManager> configManager_;
+    std::unique_ptr<TV4Main> mainWindow_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// What the command line asks for once the main window is shown: the usage line for each help
+// switch (the program then ends, after the rest of the start-up), the "--load" files in order
+// (failures listed), then the "--loadDir" folders (failures not reported).
+
+#include "app/logic/command_line.h"
+
+#include <functional>
+
+struct TStartupCommandHooks
+{
+    std::function<void(const QString& line)> writeLine; // the usage line, to standard output
+    std::function<void()> requestQuit;                  // ends the program once the loop runs
+    std::function<void(const QString& file)> loadFile;
+    std::function<void(const QString& folder, bool recursive)> startDirectory;
+};
+
+void RunStartupCommands(const TCommandLine& commandLine, const QString& programPath,
+                        const TStartupCommandHooks& hooks);

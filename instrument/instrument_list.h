@@ -1,0 +1,148 @@
+#pragma once
+// The registration service's instruments as the program sees them: the service's list with
+// states and blockers, the entry chosen in the drop-down (the marked lists), the instruments this
+// program has reserved (ConnectedInstruments), and the reservation and release of one device.
+// All service calls are Python texts run in the embedded runtime; their answers come back
+// through bridge variables.
+//
+// Values from outside (device ids, the client identity, the service address) never become Python
+// source: they are set as str and int objects in __main__ and the texts name those variables.
+// The device filter is an expression of the program itself; it is evaluated with nothing but
+// `list` and `range` in reach.
+//
+// The drop-down itself is a window; here it is the plain model `TInstrumentCombo`, which the frame
+// shows after every change.
+
+#include "instrument/error_texts.h"
+#include "instrument/instrument_operations.h"
+#include "instrument/instrument_records.h"
+#include "instrument/python_session.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+struct TComboEntry
+{
+    QString text;
+    int icon = 0; // the state
+};
+
+struct TInstrumentCombo
+{
+    std::vector<TComboEntry> entries;
+    int selected = -1;
+    bool droppedDown = false;
+    bool enabled = true;
+    QString hint;
+};
+
+class TInstrumentList : public TInstrumentListAccess
+{
+public:
+    static constexpr int kRefreshMs = 5000;
+    static constexpr int kServiceSettleMs = 1000;
+
+    TInstrumentList();
+    // Releases every instrument still reserved.
+    ~TInstrumentList() override;
+
+    TInstrumentList(const TInstrumentList&) = delete;
+    TInstrumentList& operator=(const TInstrumentList&) = delete;
+
+    // Binds the bridge variables, runs the set-up text, then the first GetDeviceList.
+    void Initialize(TPythonSession& engine);
+    void GetDeviceList();
+    // Reserves the device and learns its socket. A service error code raises std::runtime_error
+    // with the service's text; a value error is shown (code 2 of the error texts) when showError.
+    void GetConnection(const QString& DevId, bool showError) override;
+    void ReleaseDevId(const QString& DevId) override;
+    void ReleaseInstrument(const TInstrument& instrument) { ReleaseDevId(instrument.DevId); }
+
+    // TInstrumentListAccess
+    int getDeviceState(const QString& devId) const override;
+    QStringList markedIds() const override { return FMarkedIds; }
+    std::vector<int> markedStates() const override { return FMarkedStates; }
+    const TInstrument* connectedInstrument(const QString& devId) const override;
+    bool isAvailable(const QString& devId) const { return available_.DevIds.contains(devId); }
+
+    // Menu and drop-down.
+    void ScanClick();
+    void StealChosenDeviceClick();
+    void setHideRemoteDevices(bool hide) { HideRemoteDevices = hide; }
+    // The user picked an entry (or the refresh re-applies the selection).
+    void cbbInstrumentsSelect();
+    void selectEntry(int index);
+    void cbbInstrumentsDropDown();
+    void setDroppedDown(bool down) { combo_.droppedDown = down; }
+    // The 5-second tick; never runs inside another refresh.
+    void timerTimer();
+
+    const TInstrumentCombo& combo() const { return combo_; }
+    const TDeviceList& AvailableInstruments() const { return available_; }
+    const TInstruments& ConnectedInstruments() const { return connected_; }
+    QTimer& timer() { return timer_; }
+
+    // Settings given by the main window.
+    QString App; // "application - user - host"
+    QString ZfdIp;
+    QString ZfdPort; // a number as text; empty or not a number means 8008
+    QString DevFilter;
+    bool HideRemoteDevices = false;
+    int settleMs = kServiceSettleMs; // wait after a scan or a steal before the refresh
+
+    // Events.
+    std::function<void()> OnChange;
+    std::function<void(int index, const QString& name, const QString& id, int state)> OnSelect;
+    // Replaces the service-not-answering question when set (buttons Abort and Ignore).
+    TErrorEvent OnError;
+    // Called after every change of the drop-down's model.
+    std::function<void()> OnComboChanged;
+
+    // The instrument id of a device id: its part before the first ".", trimmed.
+    static QString InstrIdOf(const QString& devId);
+    // The identity "App - User - Host" as a blocker.
+    static TBlocker BlockerOf(const QString& app);
+    int zfdPortNumber() const;
+
+private:
+    void bindVariables();
+    void setDevList(const TPyValue& value);
+    void setDevIds(const TPyValue& value);
+    void setBlockers(const TPyValue& value);
+    void setStates(const TPyValue& value);
+    void applyServiceResult();
+    void refillCombo();
+    void serviceNotAnswering();
+    void runGuarded(const QStringList& lines);
+    void settle() const;
+
+    TPythonSession* engine_ = nullptr;
+    TDeviceList available_;
+    QStringList FMarkedList;
+    QStringList FMarkedIds;
+    std::vector<int> FMarkedStates;
+    std::vector<TBlocker> FMarkedBlocker;
+    TInstruments connected_;
+    TInstrumentCombo combo_;
+    QTimer timer_;
+    bool refreshing_ = false;
+
+    // The last service answer.
+    QString FDevId;
+    QString FIp;
+    std::int32_t FPort = 0;
+    std::int32_t FReservationState = 0;
+    std::int32_t FDevFamily = 0;
+    std::int32_t FDevType = 0;
+    QString FDevName;
+    std::int32_t FSerialNumber = 0;
+    QString FHost;
+    QString Error;
+    std::int32_t ErrorCode = 0;
+    QString EncodedId;
+    // The socket fields arrived with the reservation under way.
+    bool socketOfThisReservation_ = false;
+};

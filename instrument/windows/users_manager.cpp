@@ -1,0 +1,204 @@
+#include "instrument/windows/users_manager.h"
+
+#include "core/i18n/translate.h"
+#include "core/model/result_codes.h"
+#include "core/text/format.h"
+#include "instrument/command_exchange.h"
+#include "instrument/instrument_commands.h"
+#include "instrument/windows/users_create_dialog.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Text(const char* source)
+{
+    return translate(QStringLiteral("TusersManager"), QString::fromUtf8(source));
+}
+
+constexpr int kSlotRole = Qt::UserRole;
+
+} // namespace
+
+TusersManager::TusersManager(TCommandExchange& exchange, const QString& deviceId,
+                             std::uint32_t language, std::uint8_t byteOrder, QWidget* parent)
+    : QDialog(parent), exchange_(exchange), deviceID_(deviceId), users_(language, byteOrder),
+      clstUsers(new QListWidget(this)), lblUserCount(new QLabel(this)),
+      sbHints(new QStatusBar(this)), acAll(new QAction(Text("All"), this)),
+      acNone(new QAction(Text("None"), this)), acCreate(new QAction(Text("Create"), this)),
+      acDelete(new QAction(Text("Delete"), this)), acReset(new QAction(Text("Reset"), this)),
+      acDisable(new QAction(Text("Disable"), this))
+{
+    setObjectName(QStringLiteral("usersManager"));
+    setWindowTitle(Text("UsersManager"));
+    clstUsers->setObjectName(QStringLiteral("clstUsers"));
+    lblUserCount->setObjectName(QStringLiteral("lblUserCount"));
+    sbHints->setObjectName(QStringLiteral("sbHints"));
+    sbHints->setSizeGripEnabled(false);
+
+    const struct
+    {
+        QAction* action;
+        const char* name;
+        const char* hint;
+    } actions[] = {
+        {acAll, "acAll", "Select all users"},
+        {acNone, "acNone", "Deselect all users"},
+        {acCreate, "acCreate", "Create a new user"},
+        {acDelete, "acDelete", "Delete selected users"},
+        {acReset, "acReset", "Reset User Login attempts, by recreating it."},
+        {acDisable, "acDisable", "Disable passwort security."},
+    };
+    auto* buttons = new QHBoxLayout;
+    for (const auto& entry : actions) {
+        entry.action->setObjectName(QString::fromLatin1(entry.name));
+        entry.action->setStatusTip(Text(entry.hint));
+        entry.action->setToolTip(Text(entry.hint));
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(entry.action);
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(clstUsers);
+    layout->addWidget(lblUserCount);
+    layout->addLayout(buttons);
+    layout->addWidget(sbHints);
+
+    connect(acAll, &QAction::triggered, this, [this] { checkAll(true); });
+    connect(acNone, &QAction::triggered, this, [this] { checkAll(false); });
+    connect(acCreate, &QAction::triggered, this, &TusersManager::createUser);
+    connect(acDelete, &QAction::triggered, this, &TusersManager::deleteUsers);
+    connect(acReset, &QAction::triggered, this, &TusersManager::resetUser);
+    connect(acDisable, &QAction::triggered, this, &TusersManager::disableProtection);
+    connect(clstUsers, &QListWidget::itemChanged, this, &TusersManager::updateActions);
+    connect(clstUsers, &QListWidget::currentRowChanged, this, &TusersManager::updateActions);
+    updateActions();
+}
+
+void TusersManager::CreateForm(TCommandExchange& exchange, const QString& deviceId,
+                               TusersManager*& form, std::uint32_t language, std::uint8_t byteOrder)
+{
+    form = new TusersManager(exchange, deviceId, language, byteOrder);
+}
+
+int TusersManager::exec()
+{
+    loadUsers();
+    return QDialog::exec();
+}
+
+void TusersManager::loadUsers()
+{
+    if (deviceID_.isEmpty())
+        return;
+    const std::uint8_t err = users_.LoadAll(exchange_, [this](int slot) {
+        sbHints->showMessage(Format(Text("Loading user %d of %d"), {slot + 1, kUserSlots}));
+    });
+    if (err != kResultOk)
+        return;
+    fillList();
+    exchange_.LogoutCurrent(false);
+}
+
+void TusersManager::fillList()
+{
+    {
+        const QSignalBlocker blocker(clstUsers);
+        clstUsers->clear();
+        for (const TUserEntry& entry : users_.Entries()) {
+            auto* item = new QListWidgetItem(entry.text, clstUsers);
+            item->setData(kSlotRole, entry.slot);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+    lblUserCount->setText(Format(Text("User %d/%d"), {clstUsers->count(), kUserSlots}));
+    updateActions();
+}
+
+void TusersManager::updateActions()
+{
+    bool anyTicked = false;
+    for (int i = 0; i < clstUsers->count(); ++i)
+        anyTicked = anyTicked || clstUsers->item(i)->checkState() == Qt::Checked;
+    const TUsersActionStates states =
+        UsersActionStates(clstUsers->count(), clstUsers->currentItem() != nullptr, anyTicked);
+    acCreate->setEnabled(states.create);
+    acDelete->setEnabled(states.del);
+    acReset->setEnabled(states.reset);
+    acDisable->setEnabled(states.disable);
+}
+
+int TusersManager::selectedSlot() const
+{
+    const QListWidgetItem* item = clstUsers->currentItem();
+    return item ? item->data(kSlotRole).toInt() : -1;
+}
+
+void TusersManager::createUser()
+{
+    if (deviceID_.isEmpty() || clstUsers->count() >= kUserSlots)
+        return;
+    const int slot = users_.FirstFreeSlot();
+    TUsersCreate dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (users_.CreateInSlot(exchange_, slot, dialog.userName(), dialog.pin(), dialog.userLevel()) ==
+        kResultOk)
+        fillList();
+}
+
+void TusersManager::deleteUsers()
+{
+    std::vector<int> slots;
+    for (int i = clstUsers->count() - 1; i >= 0; --i)
+        if (clstUsers->item(i)->checkState() == Qt::Checked)
+            slots.push_back(clstUsers->item(i)->data(kSlotRole).toInt());
+    if (slots.empty() && selectedSlot() >= 0)
+        slots.push_back(selectedSlot());
+    if (slots.empty())
+        return;
+    users_.DeleteSlots(exchange_, slots);
+    fillList();
+    exchange_.LogoutCurrent(false);
+}
+
+void TusersManager::resetUser()
+{
+    const int slot = selectedSlot();
+    if (slot < 0)
+        return;
+    TUsersCreate dialog(this);
+    dialog.setUserName(users_.UserName(slot));
+    if (dialog.exec() == QDialog::Accepted) {
+        users_.CreateInSlot(exchange_, slot, dialog.userName(), dialog.pin(), dialog.userLevel());
+    } else {
+        users_.ReadSlot(exchange_, slot);
+    }
+    fillList();
+}
+
+void TusersManager::disableProtection()
+{
+    std::uint8_t err = 0;
+    DeleteUser(exchange_, kDisablePinProtection, err);
+    exchange_.LogoutCurrent(false);
+}
+
+void TusersManager::checkAll(bool checked)
+{
+    {
+        const QSignalBlocker blocker(clstUsers);
+        for (int i = 0; i < clstUsers->count(); ++i)
+            clstUsers->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        if (!checked)
+            clstUsers->setCurrentItem(nullptr);
+    }
+    updateActions();
+}

@@ -1,0 +1,41 @@
+#include "app/logic/startup_commands.h"
+#include "tests/core/text/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+TEST(StartupCommands, HelpStillOpensFilesThenFoldersBeforeTheProgramEnds)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        QStringList steps;
+    };
+    const QString usage = "/p [--load <file.mbd>] [--base <base path>] [--help]";
+    const Case cases[] = {
+        {"files in order, folders after them",
+         {"/p", "--loadDir", "X", "--load", "a.mkb", "--load", "b.mkb", "--recursive"},
+         {"load a.mkb", "load b.mkb", "folder X recursive"}},
+        {"help, then the file is still opened",
+         {"/p", "--help", "--load", "a.mkb"},
+         {"write " + usage, "quit", "load a.mkb"}},
+        {"each help switch writes the line once more",
+         {"/p", "-h", "/?"},
+         {"write " + usage, "quit", "write " + usage, "quit"}},
+        {"a folder without --recursive", {"/p", "--loadDir", "X"}, {"folder X"}},
+        {"nothing to do", {"/p", "-H"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList steps;
+        TStartupCommandHooks hooks;
+        hooks.writeLine = [&](const QString& line) { steps << "write " + line; };
+        hooks.requestQuit = [&] { steps << "quit"; };
+        hooks.loadFile = [&](const QString& file) { steps << "load " + file; };
+        hooks.startDirectory = [&](const QString& folder, bool recursive) {
+            steps << "folder " + folder + (recursive ? " recursive" : "");
+        };
+        RunStartupCommands(ScanCommandLine(c.arguments), "/p", hooks);
+        EXPECT_EQ(steps, c.steps);
+    }
+}

@@ -1,0 +1,136 @@
+#include "tests/core/text/qstring_printer.h"
+#include "tests/support/scripted_dialog_service.h"
+#include "tests/ui/logic/data_files.h"
+#include "ui/instrument_page.h"
+#include "ui/logic/file_opening.h"
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
+        ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 1));
+        ASSERT_TRUE(WriteDataFile(path("c2.mkb"), 2));
+        ASSERT_TRUE(WriteDataFile(path("x.MKB"), 2));
+    }
+
+    QString path(const char* name) const { return dir_.filePath(name); }
+    int pages() const { return window_.pgcDevices->count(); }
+    int active() const { return window_.pgcDevices->currentIndex(); }
+
+    QTemporaryDir dir_;
+    ScriptedDialogService script_;
+    TV4Main window_{QString()};
+};
+
+} // namespace
+
+TEST_F(MainWindow, DataSetsOfOneInstrumentShareAPageThatIsNotMadeActive)
+{
+    window_.loadFile(path("a1.mkb"));
+    window_.loadFile(path("c2.mkb"));
+    window_.loadFile(path("b1.mkb"));
+    ASSERT_EQ(pages(), 3);
+    EXPECT_EQ(active(), 0);
+    EXPECT_EQ(window_.instrumentPage(0), nullptr);
+    EXPECT_EQ(window_.instrumentPage(1)->cardCount(), 2);
+    EXPECT_EQ(window_.instrumentPage(2)->cardCount(), 1);
+    EXPECT_EQ(window_.pgcDevices->tabText(1), "Cellar, 1");
+    EXPECT_TRUE(script_.messages().empty());
+}
+
+TEST_F(MainWindow, CommandLineFailuresAreListedOnlyForFiles)
+{
+    window_.loadFile(path("x.MKB"));
+    EXPECT_EQ(script_.messageTexts(),
+              QStringList({"Could not load the following Files:\n-->" + path("x.MKB")}));
+    script_.clear();
+    window_.startDirectory(dir_.path(), false);
+    window_.startDirectory(path("missing"), true);
+    EXPECT_TRUE(script_.messages().empty());
+    EXPECT_EQ(pages(), 3); // welcome, instrument 1 (two files), instrument 2
+}
+
+TEST_F(MainWindow, FileActionsFollowTheActiveDataSet)
+{
+    window_.show();
+    EXPECT_FALSE(window_.action("acSave")->isEnabled());
+    EXPECT_FALSE(window_.action("acSaveAs")->isEnabled());
+    window_.loadFile(path("a1.mkb"));
+    window_.pgcDevices->setCurrentIndex(1);
+    EXPECT_FALSE(window_.action("acSave")->isEnabled());
+    EXPECT_TRUE(window_.action("acSaveAs")->isEnabled());
+    EXPECT_TRUE(window_.action("acExport")->isEnabled());
+    window_.pgcDevices->setCurrentIndex(0);
+    EXPECT_FALSE(window_.action("acExport")->isEnabled());
+}
+
+TEST_F(MainWindow, ControlTabCyclesThroughThePagesBothWays)
+{
+    window_.loadFile(path("a1.mkb"));
+    window_.loadFile(path("c2.mkb"));
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    window_.activateWindow();
+    QTest::keyClick(&window_, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(active(), 2);
+    QTest::keyClick(&window_, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(active(), 0);
+    QTest::keyClick(&window_, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(active(), 1);
+
+    // Ctrl+Right and Ctrl+Left step through the cards of the active page.
+    window_.loadFile(path("b1.mkb"));
+    TInstrumentPage* page = window_.instrumentPage(1);
+    ASSERT_EQ(page->cardCount(), 2);
+    QTest::keyClick(&window_, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(page->lblFileName->text(), "(1/2) File: " + path("a1.mkb"));
+    QTest::keyClick(&window_, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(page->lblFileName->text(), "(2/2) File: " + path("b1.mkb"));
+}
+
+TEST_F(MainWindow, ClosingIsRefusedWhileAnInstrumentOperationRuns)
+{
+    window_.show();
+    window_.DisableDeviceActions();
+    EXPECT_FALSE(window_.action("AcGetData")->isEnabled());
+    EXPECT_TRUE(window_.action("acOpen")->isEnabled());
+    EXPECT_FALSE(window_.close());
+    EXPECT_TRUE(window_.isVisible());
+
+    TInstrumentChoice available;
+    available.HasEntries = true;
+    available.SelectedState = kInstrumentStateAvailable;
+    window_.UpdateDeviceActions(available);
+    EXPECT_FALSE(window_.action("AcGetData")->isEnabled());
+    window_.AfterDeviceOperation(available);
+    EXPECT_TRUE(window_.action("AcGetData")->isEnabled());
+    EXPECT_TRUE(window_.close());
+}
+
+TEST_F(MainWindow, ClosingAsksAboutEveryUnsavedReadOut)
+{
+    window_.openData({OpenMkbFileByName(path("a1.mkb"), fstDevice),
+                      OpenMkbFileByName(path("c2.mkb"), fstDevice)},
+                     false);
+    window_.show();
+    script_.queueAnswer(MessageButton::No);
+    script_.queueAnswer(MessageButton::Cancel);
+    EXPECT_FALSE(window_.close());
+    EXPECT_EQ(script_.messageTexts(),
+              QStringList({"Data not saved yet! Save now?", "Data not saved yet! Save now?"}));
+    // The second question was asked with that page shown.
+    EXPECT_EQ(active(), 2);
+}

@@ -1,0 +1,1 @@
+"""Test stand-in for the registration service's client package (see ../README.md)."""

@@ -1,0 +1,67 @@
+#include "ui/logic/instrument_actions.h"
+
+#include "core/i18n/translate.h"
+#include "core/model/result_codes.h"
+#include "core/platform/dialog_service.h"
+#include "core/text/datetime_text.h"
+#include "instrument/instrument_commands.h"
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return translate(QStringLiteral("TV4Main"), QString::fromUtf8(text));
+}
+
+} // namespace
+
+std::uint8_t ClearDataAction(TCommandExchange& exchange)
+{
+    MessageRequest request;
+    request.caption = Tr("Clear card memory");
+    request.text = Tr("You really want to clear data?");
+    request.icon = MessageIcon::Warning;
+    request.buttons = MessageButton::Yes | MessageButton::No;
+    request.defaultButton = MessageButton::No;
+    if (dialogService().showMessage(request) != MessageButton::Yes)
+        return kResultOk;
+    std::uint8_t err = 0;
+    ClearDataMemory(exchange, err);
+    ShowResultMessage(err, Tr("Card memory cleared!"));
+    return err;
+}
+
+std::uint8_t StartAction(TCommandExchange& exchange, const TStartSampling& startSampling)
+{
+    QString cycleName;
+    std::uint8_t err = 0;
+    startSampling(exchange, cycleName, err);
+    ShowResultMessage(err, Tr("Cycle") + QStringLiteral(" \"") + cycleName + QStringLiteral("\" ") +
+                               Tr("started"));
+    return err;
+}
+
+std::uint8_t StopAction(TCommandExchange& exchange)
+{
+    std::uint8_t err = 0;
+    StopMeasurement(exchange, err);
+    ShowResultMessage(err, Tr("Cycle stopped"));
+    return err;
+}
+
+std::uint8_t SetClockAction(TCommandExchange& exchange, TDateTime now)
+{
+    TTOVR_ModuleID moduleID;
+    std::uint8_t err = 0;
+    ReadModuleID(exchange, kModuleIdWithVersion, moduleID, err);
+    if (err != kResultOk)
+        return err;
+    const DateTimeParts parts = DecodeDateTime(now);
+    SetRealTimeClock(exchange, moduleID.ByteOrder, std::uint16_t(parts.second),
+                     std::uint16_t(parts.minute), std::uint16_t(parts.hour),
+                     std::uint16_t(parts.day), std::uint16_t(parts.month),
+                     std::uint16_t(parts.year), err);
+    ShowResultMessage(err,
+                      Tr("Clock set to: ") + TimeToStr(now) + QStringLiteral(" ") + DateToStr(now));
+    return err;
+}

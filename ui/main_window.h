@@ -1,0 +1,75 @@
+#pragma once
+// The main window: menus and toolbar built from the action tables, the page control with the
+// welcome page (instrument pages follow it), and the status bar showing the hints. The rules of
+// which action is enabled live in TMainActionState; this window only applies them.
+
+#include "core/model/records.h"
+#include "ui/logic/main_action_state.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <vector>
+
+class QAction;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class TInstrumentPage;
+
+class TV4Main : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `manualPath`: the handbook of the current culture, empty when there is none.
+    explicit TV4Main(const QString& manualPath, QWidget* parent = nullptr);
+
+    // The action of that name (its component name, e.g. "acOpen"); nullptr when there is none.
+    QAction* action(const QString& name) const;
+    const TMainActionState& actionState() const { return state_; }
+
+    // The access routine's hooks around every instrument operation.
+    void DisableDeviceActions();
+    void AfterDeviceOperation(const TInstrumentChoice& choice);
+    // A choice in the instrument chooser or a state change; no effect during an operation.
+    void UpdateDeviceActions(const TInstrumentChoice& choice);
+
+    // The active page or card changed: Save, Save Copy, Export and Print follow its data set.
+    void pgcDevicesChange();
+
+    // A data file from the command line ("--load"); failures are reported.
+    void loadFile(const QString& fileName);
+    // Every data file of a folder ("--loadDir"); failures are not reported.
+    void startDirectory(const QString& folder, bool recursive);
+    // Places every data set on the page of its instrument, new pages after the others (not
+    // made active). Failures are listed in a message box unless skipError.
+    void openData(const std::vector<TTOVR_FileContent>& list, bool skipError);
+
+    // The instrument page at a page index; nullptr for the welcome page.
+    TInstrumentPage* instrumentPage(int index) const;
+    // The active card's data set of the active instrument page; source fstNone elsewhere.
+    TTOVR_FileContent GetActiveData() const;
+
+    QToolBar* acXToolBar = nullptr;
+    QTabWidget* pgcDevices = nullptr;
+    QWidget* tsWelcome = nullptr;
+    QStatusBar* statInfo = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolbar();
+    void applyActionState();
+    void cyclePage(int step);
+    TInstrumentPage* addInstrumentPage(const TTOVR_FileContent& content);
+    void openHandbook();
+
+    QString manualPath_;
+    QHash<QString, QAction*> actions_;
+    TMainActionState state_;
+    bool shown_ = false;
+};
