@@ -48,9 +48,12 @@ double constant(const TAlphaInput& input, int index)
     return double(input.Configuration.CalibrationConstants[std::size_t(index)]);
 }
 
+// Region 1 and its tailing constants take part in modes 0, 1 and 4 from revision 20; mode 7
+// uses the cascade without them.
 bool withRegionOne(const TAlphaInput& input)
 {
-    return input.Revision >= kFirstRegionOneRevision;
+    return input.Revision >= kFirstRegionOneRevision &&
+           input.Configuration.CalculationMode != smRadioactiveAerosols;
 }
 
 bool isUS(const TAlphaInput& input)
@@ -105,7 +108,8 @@ double humidityFactor(const TAlphaInput& input, double seconds)
     return constant(input, 8) * (AbsoluteHumidity(temperature, humidity) - kHumidityReference) + 1;
 }
 
-TResultPair radon(const TNetCountCascade& cascade, double c0, double minutes)
+// `spill`: the share of Po-218 counted in the long-lived regions (mode 7; 0 elsewhere).
+TResultPair radon(const TNetCountCascade& cascade, double c0, double minutes, double spill)
 {
     const TNetCount& n0 = cascade.Po218;
     const TNetCount& n2 = cascade.Po214;
@@ -114,7 +118,8 @@ TResultPair radon(const TNetCountCascade& cascade, double c0, double minutes)
         potential = {double(n2.L) * kPo214Weight * c0 / minutes, kBelowLimit};
     } else {
         potential.Value =
-            (kPo218Weight * double(n0.N) + kPo214Weight * double(n2.N)) * c0 / minutes;
+            (kPo218Weight * double(n0.N) * (spill + 1) + kPo214Weight * double(n2.N)) * c0 /
+            minutes;
         potential.Uncertainty =
             std::sqrt(kPo218Weight * kPo218Weight * n0.V + kPo214Weight * kPo214Weight * n2.V) *
             c0 / minutes;
@@ -249,24 +254,55 @@ void EvaluateRadonThoron(const TAlphaInput& input, TComponentResultList& results
         append(results, withRegionOne(input) ? pairs[i] : times(pairs[i], h / calibration[i]));
 }
 
+namespace {
+
+struct TProgenyValues
+{
+    TResultPair PotentialRadon;
+    TResultPair EquilibriumRadon;
+    TResultPair PotentialThoron;
+    TResultPair EquilibriumThoron;
+};
+
+TProgenyValues progenyValues(const TAlphaInput& input, const TNetCountCascade& cascade,
+                             double spill)
+{
+    const double minutes = sampleMinutes(input.Spectrum);
+    const double c0 = constant(input, 0);
+    const auto units = [&](const TResultPair& pair) { return isUS(input) ? inUS(pair) : pair; };
+    TProgenyValues v;
+    v.PotentialRadon = radon(cascade, c0, minutes, spill);
+    v.EquilibriumRadon = units(times(v.PotentialRadon, 1 / kRadonEquilibrium));
+    const bool current = withRegionOne(input);
+    v.PotentialThoron =
+        current ? thoron(input, c0, sampleSeconds(input.Spectrum)) : oldThoron(input, c0, minutes);
+    v.EquilibriumThoron =
+        units(times(v.PotentialThoron, 1 / (current ? kThoronEquilibrium : kOldThoronEquilibrium)));
+    return v;
+}
+
+} // namespace
+
+void AppendEquilibriumValues(const TAlphaInput& input, double spill, TComponentResultList& results)
+{
+    const TProgenyValues v = progenyValues(input, NetCountCascade(input), spill);
+    append(results, v.EquilibriumRadon);
+    append(results, v.EquilibriumThoron);
+}
+
 void EvaluateProgeny(const TAlphaInput& input, TComponentResultList& results)
 {
     const double minutes = sampleMinutes(input.Spectrum);
     const double c0 = constant(input, 0);
     const TNetCountCascade cascade = NetCountCascade(input);
     const auto units = [&](const TResultPair& pair) { return isUS(input) ? inUS(pair) : pair; };
-
-    const TResultPair potentialRadon = radon(cascade, c0, minutes);
-    const TResultPair equilibriumRadon = units(times(potentialRadon, 1 / kRadonEquilibrium));
-
+    const TProgenyValues v = progenyValues(input, cascade, 0);
+    const TResultPair& potentialRadon = v.PotentialRadon;
+    const TResultPair& potentialThoron = v.PotentialThoron;
     const bool current = withRegionOne(input);
-    const TResultPair potentialThoron =
-        current ? thoron(input, c0, sampleSeconds(input.Spectrum)) : oldThoron(input, c0, minutes);
-    const TResultPair equilibriumThoron =
-        units(times(potentialThoron, 1 / (current ? kThoronEquilibrium : kOldThoronEquilibrium)));
 
-    append(results, equilibriumRadon);
-    append(results, equilibriumThoron);
+    append(results, v.EquilibriumRadon);
+    append(results, v.EquilibriumThoron);
     const bool clusterMode = input.Configuration.CalculationMode == smUnattached && !current;
     if (clusterMode) {
         append(results, units(cluster(input, minutes)));

@@ -42,3 +42,6 @@ TNetCountCascade NetCountCascade(const TAlphaInput& input);
 // The result pairs of the mode, appended in result order.
 void EvaluateRadonThoron(const TAlphaInput& input, TComponentResultList& results);
 void EvaluateProgeny(const TAlphaInput& input, TComponentResultList& results);
+// The radon and thoron equilibrium values of the progeny modes, with `spill` the share of Po-218
+// counted in the long-lived regions (mode 7).
+void AppendEquilibriumValues(const TAlphaInput& input, double spill, TComponentResultList& results);

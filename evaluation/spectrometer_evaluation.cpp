@@ -1,7 +1,10 @@
 #include "evaluation/spectrometer_evaluation.h"
 
 #include "core/text/rounding.h"
+#include "evaluation/aerosol_modes.h"
 #include "evaluation/alpha_modes.h"
+#include "evaluation/gamma_quantifier.h"
+#include "evaluation/net_peak_modes.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,21 +31,52 @@ TAlphaInput alphaInput(const TSpectrum& spectrum, const TROIList& rois, std::uin
     return input;
 }
 
-// Results of the modes evaluated so far; false for the others.
+// The mode's results; false for a mode without results.
 bool evaluateMode(const TSpectrum& spectrum, std::uint64_t formatWord, std::uint32_t revision,
                   const TSpectrometerConfiguration& configuration, TComponentResultList& results)
 {
-    switch (configuration.CalculationMode) {
+    const std::uint8_t mode = configuration.CalculationMode;
+    switch (mode) {
     case smRadonThoron:
     case smRadonProgeny:
-    case smUnattached: {
+    case smUnattached:
+    case smLonglivedAerosols:
+    case smRadioactiveAerosols:
+    case smThoriumTherapy:
+    case smActiniumTherapy: {
         TROIList rois;
         GetROIList(formatWord, revision, configuration, rois);
         const TAlphaInput input = alphaInput(spectrum, rois, revision, configuration);
-        if (configuration.CalculationMode == smRadonThoron)
+        if (mode == smRadonThoron)
             EvaluateRadonThoron(input, results);
+        else if (mode == smLonglivedAerosols)
+            EvaluateLonglivedAerosols(input, results);
+        else if (mode == smRadioactiveAerosols)
+            EvaluateRadioactiveAerosols(input, results);
+        else if (mode == smThoriumTherapy)
+            EvaluateThoriumTherapy(input, results);
+        else if (mode == smActiniumTherapy)
+            EvaluateActiniumTherapy(input, results);
         else
             EvaluateProgeny(input, results);
+        return true;
+    }
+    case smNetPeakArea: {
+        TROIList rois;
+        GetROIList(formatWord, revision, configuration, rois);
+        EvaluateNetPeakAreas(spectrum, rois, configuration, results);
+        return true;
+    }
+    case smNaIIdea:
+    case smNaITrapez:
+        EvaluateNaIPeaks(formatWord, revision, configuration, spectrum, results);
+        return true;
+    case smGammaQuantifier:
+    case smCoreGammaLog: {
+        TGammaQuantifierResultList peaks;
+        QuantifyGammaSpectrum(formatWord, revision, configuration, spectrum, peaks, results);
+        if (mode == smCoreGammaLog)
+            CalculateCoreGammaLog(results);
         return true;
     }
     default:

@@ -1,8 +1,9 @@
 #pragma once
 // The evaluation of a spectrometer's data record (component type 6) by its calculation mode:
 // the regions of interest of every mode, the result list, and the names and units of results
-// and calibration constants. The radon and thoron modes 0, 1 and 4 are evaluated here; the other
-// modes give no results yet.
+// and calibration constants. The modes themselves live in their own files: radon and thoron
+// (alpha_modes), aerosols and therapy (aerosol_modes), net peak areas and NaI (net_peak_modes),
+// the gamma quantifier and core gamma log (gamma_quantifier).
 
 #include "core/model/codec.h"
 #include "core/model/records.h"

@@ -6,6 +6,7 @@
 #include "tests/support/mkb/mkb_builder.h"
 
 #include <QDir>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -139,6 +140,70 @@ bool WriteFaultFiles(const QDir& folder)
     return ok;
 }
 
+// Spectrometers of the gamma, aerosol and therapy modes with 128 stored channels: a line per
+// peak, peak lists of 2 and 7 entries and the count byte 9, zero peak widths and constants that
+// are not numbers.
+bool WriteGammaSeeds(const QDir& folder)
+{
+    constexpr std::uint64_t kFormat = MkbSpectrumFormat(3, 1, 5); // 1024 ADC channels, 128 stored
+    constexpr std::int32_t kSize = 16 + 4 * 128 + 24;
+    struct Seed
+    {
+        const char* name;
+        std::uint8_t mode;
+        std::uint16_t revision;
+        std::uint8_t peakCount;
+        std::uint8_t peakMode;
+        float constant;     // every calibration constant
+        std::uint8_t width; // of the NaI peaks
+    };
+    const Seed seeds[] = {{"gamma_mode2.mkb", 2, 7, 0, 0, 1, 0},
+                          {"gamma_mode3.mkb", 3, 7, 0, 0, 1, 0},
+                          {"gamma_mode5.mkb", 5, 8, 0, 0, 1, 40},
+                          {"gamma_mode6_zero_width.mkb", 6, 7, 0, 0, 1, 0},
+                          {"gamma_mode7.mkb", 7, 14, 0, 0, 1, 0},
+                          {"gamma_mode8_two_peaks.mkb", 8, 7, 2, 0, 1, 0},
+                          {"gamma_mode8_count_9.mkb", 8, 7, 9, 1, 1, 0},
+                          {"gamma_mode8_nan.mkb", 8, 7, 7, 2, std::nanf(""), 0},
+                          {"gamma_mode8_zero_width.mkb", 8, 7, 7, 0, 0, 0},
+                          {"gamma_mode9.mkb", 9, 7, 0, 0, 1, 0},
+                          {"gamma_mode10_nan.mkb", 10, 7, 0, 0, std::nanf(""), 0},
+                          {"gamma_mode11.mkb", 11, 7, 3, 0, 1, 0}};
+    const std::vector<MkbPeak> peaks(7, MkbPeak{QStringLiteral("K"), 400, 10.7f, 0});
+    bool ok = true;
+    for (const Seed& seed : seeds) {
+        MkbBuilder mkb(3);
+        MkbSpectrometer s;
+        s.EnergyGain = 2;
+        s.Mode = seed.mode;
+        s.DetectorType = 1;
+        s.DoseRateCal = 100;
+        s.Constants.fill(seed.constant);
+        s.Constants[8] = MkbPackedPeak(400, 50, 100);
+        s.ReferenceEfficiency = seed.constant;
+        s.NaIPeaks = {{QStringLiteral("K"), 400, seed.width, 50, 50},
+                      {QStringLiteral("none"), 0, seed.width, 50, 50}};
+        MkbComponent c = Component(0, 6, kSize, MkbSpectrometerBlock(0, seed.revision, s), "SPEC");
+        c.Revision = seed.revision;
+        c.HardwareCapability = kFormat;
+        c.Availability = 0x81;
+        c.ExtConfiguration = MkbPeakListBlock(0, seed.peakCount, seed.peakMode, peaks);
+        mkb.addComponent(c);
+        mkb.addRecordHeaderForAllComponents();
+        MkbSpectrum spectrum;
+        spectrum.SampleTime = 60;
+        spectrum.TotalCountsAlpha = 100;
+        spectrum.TotalCountsBeta = 100;
+        spectrum.Channels = MkbGammaChannels(128, 5, 0, 3, {{400, 10, 2000}});
+        spectrum.Sums = {1, 2, 3, 4, 5, 6};
+        MkbDataRecord record;
+        record.Bytes[0] = MkbSpectrumData(0, spectrum);
+        mkb.addDataRecord(record);
+        ok = Write(folder, seed.name, mkb) && ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -196,6 +261,8 @@ int main(int argc, char** argv)
     ok = Write(folder, "spectrometer_too_long.mkb",
                SpectrometerFile(4, 20, 0, false, MkbSpectrumFormat(1, 6, 2))) &&
          ok;
+
+    ok = WriteGammaSeeds(folder) && ok;
 
     if (argc == 3)
         ok = WriteFaultFiles(QDir(QString::fromLocal8Bit(argv[2]))) && ok;

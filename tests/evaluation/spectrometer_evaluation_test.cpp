@@ -285,9 +285,10 @@ TEST(SpectrometerResults, ValuesOfOneRecordShareOneCopyOfItsBytes)
     }
 }
 
-TEST(SpectrometerResults, ModesNotEvaluatedHereGiveNoResults)
+TEST(SpectrometerResults, ModesWithoutResultsGiveNone)
 {
-    for (std::uint8_t mode : {2, 3, 5, 7, 8, 11, 12, 255}) {
+    // 11: the core gamma log of a peak list without its three lines.
+    for (std::uint8_t mode : {11, 12, 255}) {
         TComponentResultList results{TComponentResultValue{}};
         EXPECT_EQ(CalculateSpectrometerResults(Spectrum(60, {{kPo218, 10}}), 1, kFormat, 25,
                                                Alpha(mode), results),
@@ -436,7 +437,7 @@ TEST(SpectrometerNames, ResultNamesAndUnitsByModeRevisionAndScheme)
         {4, 19, 0, 2, 3, "Cluster EEC Radon", "Bq/m³"},
         {4, 19, 2, 0, 3, "unatt. EEC Radon", "kept"}, // unknown scheme: unit unchanged
         {4, 19, 0, 3, 3, "kept", "kept"},             // beyond the list
-        {3, 25, 0, 0, 0, "unknown", "unknown"},
+        {12, 25, 0, 0, 0, "unknown", "unknown"},
         {200, 25, 0, 0, 0, "unknown", "unknown"},
     };
     CheckNames(cases, [](const NameCase& row, const TSpectrometerConfiguration& c, QString& name,
@@ -461,7 +462,7 @@ TEST(SpectrometerNames, ConstantNamesComposeTheirTranslatedParts)
         {4, 25, 0, 9, 8, "kept", "kept"},
         {4, 19, 0, 9, 10, "Correct. Cluster", "-"},
         {4, 19, 0, 8, 10, "Cal. Cluster", "min/L"},
-        {8, 25, 0, 0, 0, "kept", "kept"},
+        {5, 25, 0, 0, 0, "kept", "kept"}, // the NaI modes have no constants
     };
     CheckNames(cases, [](const NameCase& row, const TSpectrometerConfiguration& c, QString& name,
                          QString& unit) {

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -554,4 +556,42 @@ MkbBytes MkbSpectrumData(std::uint8_t byteOrder, const MkbSpectrum& s)
         at += 4;
     }
     return b;
+}
+
+float MkbPackedPeak(std::uint16_t energyKeV, std::uint8_t widthPerMille,
+                    std::uint8_t backgroundPercent)
+{
+    return std::bit_cast<float>(std::uint32_t(energyKeV) | (std::uint32_t(widthPerMille) << 16) |
+                                (std::uint32_t(backgroundPercent) << 24));
+}
+
+std::array<float, 2> MkbPackedName(const QString& name)
+{
+    const QByteArray bytes = name.left(8).toLatin1().leftJustified(8, '\0');
+    std::array<float, 2> packed{};
+    for (std::size_t w = 0; w < 2; ++w) {
+        std::uint32_t word = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            word = (word << 8) | std::uint8_t(bytes[qsizetype(4 * w + i)]);
+        packed[w] = std::bit_cast<float>(word);
+    }
+    return packed;
+}
+
+std::vector<std::int32_t> MkbGammaChannels(int count, double keVPerChannel, double firstKeV,
+                                           double background,
+                                           const std::vector<MkbGammaLine>& lines)
+{
+    const auto below = [](const MkbGammaLine& line, double energy) {
+        return 0.5 * std::erfc(-(energy - line.EnergyKeV) / (line.SigmaKeV * std::sqrt(2.0)));
+    };
+    std::vector<std::int32_t> channels;
+    for (int i = 0; i < count; ++i) {
+        const double from = firstKeV + i * keVPerChannel;
+        double counts = background;
+        for (const MkbGammaLine& line : lines)
+            counts += line.Area * (below(line, from + keVPerChannel) - below(line, from));
+        channels.push_back(std::int32_t(std::lround(counts)));
+    }
+    return channels;
 }

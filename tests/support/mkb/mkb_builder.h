@@ -245,3 +245,23 @@ constexpr std::uint64_t MkbSpectrumFormat(std::uint8_t channels, std::uint8_t st
 {
     return std::uint64_t(channels) | (std::uint64_t(stored) << 8) | (std::uint64_t(voltage) << 16);
 }
+
+// Mode 3 keeps a peak window packed into one constant: bits 0-15 the energy in keV, 16-23 the
+// width in per mille of the energy, 24-31 the background width in percent of the peak width.
+float MkbPackedPeak(std::uint16_t energyKeV, std::uint8_t widthPerMille,
+                    std::uint8_t backgroundPercent);
+// A text of up to 8 characters packed into two constants, first character in the top byte.
+std::array<float, 2> MkbPackedName(const QString& name);
+
+// A gamma line: a Gaussian of the given centre, sigma (both keV) and area (counts).
+struct MkbGammaLine
+{
+    double EnergyKeV = 0;
+    double SigmaKeV = 1;
+    double Area = 0;
+};
+// `count` channels, channel i holding the energies [firstKeV + i k, firstKeV + (i + 1) k) with
+// k = keVPerChannel: a flat background per channel plus the lines binned exactly, rounded.
+std::vector<std::int32_t> MkbGammaChannels(int count, double keVPerChannel, double firstKeV,
+                                           double background,
+                                           const std::vector<MkbGammaLine>& lines);

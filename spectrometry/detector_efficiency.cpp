@@ -1,0 +1,83 @@
+#include "spectrometry/detector_efficiency.h"
+
+#include "core/i18n/translate.h"
+#include "core/text/format.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+
+namespace {
+
+QString Text(const char* source)
+{
+    return translate(QStringLiteral("SPEC_GammaEfficiency"), QString::fromUtf8(source));
+}
+
+} // namespace
+
+double EfficiencyCut(double Ecut)
+{
+    return Ecut < 50 || Ecut > 150 ? 100.0 : Ecut;
+}
+
+double DetectorEfficiency(double E, const TEfficiencyCalibration& Cal)
+{
+    const double cut = EfficiencyCut(double{Cal.Ecut});
+    const double a0 = Cal.A0;
+    const double b0 = Cal.B0;
+    if (E > cut)
+        return a0 * std::pow(E, b0);
+    return double{Cal.m} * E + (a0 * std::pow(cut, b0) - double{Cal.m} * cut);
+}
+
+QByteArray EncodeEfficiencyCalibration(const TEfficiencyCalibration& Cal)
+{
+    QByteArray bytes(kEfficiencyCalibrationFileSize, '\0');
+    MutableBytes view(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                      static_cast<std::size_t>(bytes.size()));
+    PutFrameSingle(view, 0, kLittleEndian, Cal.A0);
+    PutFrameSingle(view, 4, kLittleEndian, Cal.B0);
+    PutFrameSingle(view, 8, kLittleEndian, Cal.Ecut);
+    PutFrameSingle(view, 12, kLittleEndian, Cal.m);
+    return bytes;
+}
+
+std::optional<TEfficiencyCalibration> DecodeEfficiencyCalibration(ConstBytes bytes)
+{
+    if (bytes.size() < kEfficiencyCalibrationFileSize)
+        return std::nullopt;
+    TEfficiencyCalibration cal;
+    cal.A0 = GetFrameSingle(bytes, 0, kLittleEndian);
+    cal.B0 = GetFrameSingle(bytes, 4, kLittleEndian);
+    cal.Ecut = GetFrameSingle(bytes, 8, kLittleEndian);
+    cal.m = GetFrameSingle(bytes, 12, kLittleEndian);
+    return cal;
+}
+
+std::optional<TEfficiencyCalibration> LoadEfficiencyCalibration(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = Format(Text("Cannot open file %s: %s"), {path, file.errorString()});
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(kEfficiencyCalibrationFileSize);
+    const auto cal = DecodeEfficiencyCalibration(
+        ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                   static_cast<std::size_t>(bytes.size())));
+    if (!cal)
+        error = Format(Text("File %s is too short for an efficiency calibration"), {path});
+    return cal;
+}
+
+bool SaveEfficiencyCalibration(const QString& path, const TEfficiencyCalibration& Cal,
+                               QString& error)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = EncodeEfficiencyCalibration(Cal);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    error = Format(Text("Cannot save file %s: %s"), {path, file.errorString()});
+    return false;
+}
