@@ -53,7 +53,7 @@ TActivityScale ActivityScale(const TPeakListEntry& peak, const TSpectrometerConf
     const TEfficiencyCalibration efficiency{c.CalibrationConstants[3], c.CalibrationConstants[4],
                                             c.CalibrationConstants[5], c.CalibrationConstants[6]};
     const double eff = DetectorEfficiency(peak.Energy, efficiency);
-    const double intensity = double{peak.Intensity} / 100;
+    const double intensity = static_cast<double>(peak.Intensity) / 100;
     if (!(eff > 0) || !std::isfinite(eff) || !(intensity > 0) || spectrum.SampleTime < 1)
         return {};
     return {1.0 / spectrum.SampleTime / eff / intensity};
@@ -245,8 +245,9 @@ double QuantifierChannel(double energyKeV, const TSpectrometerConfiguration& con
     const auto e = static_cast<float>(energyKeV);
     const float e2 = e * e;
     const float e3 = e2 * e;
-    const double voltage = double{c.Ecal3 * e3} + double{c.ECal2 * e2} +
-                           double{c.EnergyGain} * energyKeV + double{c.EnergyOffset};
+    const double voltage = static_cast<double>(c.Ecal3 * e3) + static_cast<double>(c.ECal2 * e2) +
+                           static_cast<double>(c.EnergyGain) * energyKeV +
+                           static_cast<double>(c.EnergyOffset);
     return voltage * ChannelCountFromCode(c.ADCResolution) / format.RefVoltage;
 }
 
@@ -296,7 +297,8 @@ int QuantifyGammaSpectrum(std::uint64_t formatWord, std::uint32_t revision,
         entry = {};
         const double E = peak.Energy;
         const double x = QuantifierChannel(E, configuration, format);
-        const double W = double{c[0]} + double{c[1]} * E + double{c[2]} * E * E;
+        const double W = static_cast<double>(c[0]) + static_cast<double>(c[1]) * E +
+                         static_cast<double>(c[2]) * E * E;
         const double Wc = x * W / E;
         // No energy, no width or no position: there is no window to evaluate.
         if (E == 0 || !(Wc > 0) || !(std::fabs(x) + 8 * Wc < kFarPosition)) {

@@ -161,7 +161,7 @@ void EvaluateNetPeakAreas(const TSpectrum& spectrum, const TROIList& rois,
     const double n = spectrum.TotalCountsAlpha;
     TResult gross;
     if (n >= 1)
-        gross = WithPercentDeviation(n * double{c[0]} / t, 100 * std::sqrt(n) / n);
+        gross = WithPercentDeviation(n * static_cast<double>(c[0]) / t, 100 * std::sqrt(n) / n);
     results.push_back({gross, {}});
 
     for (int p = 0; p < kNetAreaPeaks; ++p) {
@@ -191,9 +191,10 @@ void EvaluateNetPeakAreas(const TSpectrum& spectrum, const TROIList& rois,
         }
         if (L < G) {
             const double u = 2 * std::sqrt(nP + V);
-            results.push_back({WithPercentDeviation(G * double{c[3]} / t, 100 * u / G), {}});
+            results.push_back(
+                {WithPercentDeviation(G * static_cast<double>(c[3]) / t, 100 * u / G), {}});
         } else {
-            results.push_back({DetectionLimit(L * double{c[3]} / t), {}});
+            results.push_back({DetectionLimit(L * static_cast<double>(c[3]) / t), {}});
         }
     }
 }
@@ -231,7 +232,8 @@ void EvaluateNaIPeaks(std::uint64_t formatWord, std::uint32_t revision,
         }
         TResult node;
         if (search.Status == 0) {
-            const double k = double{defs.ReferenceEfficiency} * def.Factor2 * def.Factor1 / 10000;
+            const double k =
+                static_cast<double>(defs.ReferenceEfficiency) * def.Factor2 * def.Factor1 / 10000;
             const double net = static_cast<double>(search.Net);
             const double u = static_cast<double>(search.Uncertainty);
             const double value = net / t / k;

@@ -23,12 +23,13 @@ double EfficiencyCut(double Ecut)
 
 double DetectorEfficiency(double E, const TEfficiencyCalibration& Cal)
 {
-    const double cut = EfficiencyCut(double{Cal.Ecut});
-    const double a0 = Cal.A0;
-    const double b0 = Cal.B0;
+    const double cut = EfficiencyCut(static_cast<double>(Cal.Ecut));
+    const double a0 = static_cast<double>(Cal.A0);
+    const double b0 = static_cast<double>(Cal.B0);
     if (E > cut)
         return a0 * std::pow(E, b0);
-    return double{Cal.m} * E + (a0 * std::pow(cut, b0) - double{Cal.m} * cut);
+    return static_cast<double>(Cal.m) * E +
+           (a0 * std::pow(cut, b0) - static_cast<double>(Cal.m) * cut);
 }
 
 QByteArray EncodeEfficiencyCalibration(const TEfficiencyCalibration& Cal)

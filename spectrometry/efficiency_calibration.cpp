@@ -85,7 +85,7 @@ TCalPointList CalPointsFromQuantifier(const TTOVRPeakList& peakList,
         TCalPoint point;
         point.Name = peak.Name;
         point.Energy = peak.Energy;
-        point.Branch = double{peak.Intensity} / 100;
+        point.Branch = static_cast<double>(peak.Intensity) / 100;
         point.CountRate = static_cast<double>(entry.NetArea) / sampleTime;
         point.Activity = activity;
         points.push_back(point);
@@ -158,7 +158,7 @@ TCalPointList MergePeakSelection(const TCalPointList& points, const TTOVRPeakLis
         TCalPoint point;
         point.Name = peak.Name;
         point.Energy = peak.Energy;
-        point.Branch = double{peak.Intensity} / 100;
+        point.Branch = static_cast<double>(peak.Intensity) / 100;
         point.CountRate = 1;
         point.Activity = 1;
         merged.push_back(point);
@@ -182,7 +182,7 @@ void CalculateEfficiency(const QString& ecutText, const QString& mText, const TC
     RCal.Ecut = static_cast<float>(TypedCut(ecutText));
     RCal.m = static_cast<float>(TypedSlope(mText));
     // Split and anchor where the formula cuts, or the curve misses the points it was fitted to.
-    const double cut = EfficiencyCut(double{RCal.Ecut});
+    const double cut = EfficiencyCut(static_cast<double>(RCal.Ecut));
     std::vector<double> upperE, upperY, lowerE, lowerY;
     for (const TCalPoint& point : points) {
         if (!(point.CountRate > 0 && point.Activity > 0 && point.Branch > 0))
@@ -205,8 +205,9 @@ void CalculateEfficiency(const QString& ecutText, const QString& mText, const TC
 
 TEfficiencyParameterTexts EfficiencyParameterTexts(const TEfficiencyCalibration& RCal)
 {
-    return {FloatToStrF(double{RCal.A0}, ffFixed, 6, 6),
-            FloatToStrF(double{RCal.B0}, ffFixed, 6, 6), General6(double{RCal.m})};
+    return {FloatToStrF(static_cast<double>(RCal.A0), ffFixed, 6, 6),
+            FloatToStrF(static_cast<double>(RCal.B0), ffFixed, 6, 6),
+            General6(static_cast<double>(RCal.m))};
 }
 
 QString EfficiencyCursorText(int x, int width, const TEfficiencyCalibration& RCal)
