@@ -32,12 +32,20 @@ constexpr TConfigLocation kOfferedLocations[] = {cloSession, cloAppDir, cloLocal
                                                  cloRoamingAppData, cloRegistryCurUser};
 constexpr TConfigLocationType kOfferedTypes[] = {cltXmlFile, cltIniFile};
 
+// A push button does not wrap its text, and the choices are whole sentences that do not fit the
+// wizard's width: a word-wrapped label inside the flat button shows them and lets clicks through.
 QPushButton* flatButton(const QString& text, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(parent);
     button->setFlat(true);
     button->setMinimumHeight(64);
-    button->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
+    button->setAccessibleName(text);
+    auto* label = new QLabel(text, button);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(button);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(label);
     return button;
 }
 
