@@ -15,7 +15,9 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
       configManager_(std::make_unique<TConfigManager>(QString(), *styleConfig_))
 {
     loadCulture();
-    mainWindow_ = std::make_unique<TV4Main>(styleConfig_->PdfPath());
+    TMainWindowServices services;
+    services.manualPath = styleConfig_->PdfPath();
+    mainWindow_ = std::make_unique<TV4Main>(services);
 }
 
 TApplicationContext::~TApplicationContext()

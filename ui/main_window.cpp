@@ -114,8 +114,8 @@ private:
 
 } // namespace
 
-TV4Main::TV4Main(const QString& manualPath, QWidget* parent)
-    : QMainWindow(parent), manualPath_(manualPath)
+TV4Main::TV4Main(const TMainWindowServices& services, QWidget* parent)
+    : QMainWindow(parent), services_(services)
 {
     setObjectName(QStringLiteral("V4Main"));
     resize(kDesignSize);
@@ -315,8 +315,8 @@ void TV4Main::cyclePage(int step)
 
 void TV4Main::openHandbook()
 {
-    if (FileExists(manualPath_))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath_));
+    if (FileExists(services_.manualPath))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(services_.manualPath));
     else
         action(QStringLiteral("acHandbook"))->setVisible(false);
 }
@@ -330,7 +330,7 @@ void TV4Main::showEvent(QShowEvent* event)
     const QString program = ChangeFileExt(ExtractFileName(environment().programPath()), QString());
     setWindowTitle(Format(QStringLiteral("%s - %s"), {program, ProgramVersionText()}));
     pgcDevicesChange();
-    action(QStringLiteral("acHandbook"))->setVisible(FileExists(manualPath_));
+    action(QStringLiteral("acHandbook"))->setVisible(FileExists(services_.manualPath));
     DebugOutput(DebugArea::Ui, QStringLiteral("main window shown"));
 }
 

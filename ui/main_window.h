@@ -5,6 +5,7 @@
 
 #include "core/model/records.h"
 #include "ui/logic/main_action_state.h"
+#include "ui/main_window_services.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,8 +22,8 @@ class TV4Main : public QMainWindow
     Q_OBJECT
 
 public:
-    // `manualPath`: the handbook of the current culture, empty when there is none.
-    explicit TV4Main(const QString& manualPath, QWidget* parent = nullptr);
+    // The services must outlive the window.
+    explicit TV4Main(const TMainWindowServices& services, QWidget* parent = nullptr);
 
     // The action of that name (its component name, e.g. "acOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
@@ -68,7 +69,7 @@ private:
     TInstrumentPage* addInstrumentPage(const TTOVR_FileContent& content);
     void openHandbook();
 
-    QString manualPath_;
+    TMainWindowServices services_;
     QHash<QString, QAction*> actions_;
     TMainActionState state_;
     bool shown_ = false;

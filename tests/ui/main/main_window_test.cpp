@@ -32,7 +32,7 @@ protected:
 
     QTemporaryDir dir_;
     ScriptedDialogService script_;
-    TV4Main window_{QString()};
+    TV4Main window_{TMainWindowServices()};
 };
 
 } // namespace
