@@ -4,6 +4,8 @@
 #include "core/platform/environment.h"
 #include "core/settings/style_config.h"
 #include "core/settings/user_ini.h"
+#include "instrument/embedded_python_session.h"
+#include "ui/instrument_services.h"
 #include "ui/main_window.h"
 
 #include <QCoreApplication>
@@ -15,14 +17,19 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
       configManager_(std::make_unique<TConfigManager>(QString(), *styleConfig_))
 {
     loadCulture();
+    instruments_ = std::make_unique<TInstrumentServices>(
+        std::make_unique<TEmbeddedPythonSession>(PythonRuntime::instance()));
+    instruments_->useStyleConfig(*styleConfig_);
     TMainWindowServices services;
     services.manualPath = styleConfig_->PdfPath();
+    services.instruments = instruments_.get();
     mainWindow_ = std::make_unique<TV4Main>(services);
 }
 
 TApplicationContext::~TApplicationContext()
 {
     mainWindow_.reset();
+    instruments_.reset();
     configManager_.reset();
 }
 
@@ -34,6 +41,8 @@ void TApplicationContext::loadCulture()
 
 void TApplicationContext::start()
 {
+    // The registration service's question, when it does not answer, comes before the window.
+    mainWindow_->initInstrumentList();
     mainWindow_->show();
     TStartupCommandHooks hooks;
     hooks.writeLine = [](const QString& line) {

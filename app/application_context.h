@@ -1,8 +1,9 @@
 #pragma once
 // Everything the program creates at start-up, in its order: the localizer, the logging set-up,
 // the start-up data module (folders, first-run wizard, Python runtime, settings cache), the user
-// INI, the culture it names, then the windows. The windows go first at the end, the user INI
-// after them (a window may still read it while it closes), the data modules last.
+// INI, the culture it names, the instrument side, then the windows. The windows go first at the
+// end, the instrument side and the user INI after them (a window may still use them while it
+// closes), the data modules last.
 
 #include "core/i18n/dm_localizer.h"
 #include "core/settings/logging_init.h"
@@ -12,6 +13,7 @@
 
 class TConfigManager;
 class TDMStyleConfig;
+class TInstrumentServices;
 class TV4Main;
 
 class TApplicationContext
@@ -36,5 +38,8 @@ private:
     TDMLogging logging_;
     std::unique_ptr<TDMStyleConfig> styleConfig_;
     std::unique_ptr<TConfigManager> configManager_;
+    // Before the main window, which installs the access routine's hooks and uses them until it
+    // goes.
+    std::unique_ptr<TInstrumentServices> instruments_;
     std::unique_ptr<TV4Main> mainWindow_;
 };

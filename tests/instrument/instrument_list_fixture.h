@@ -5,6 +5,7 @@
 
 #include "instrument/embedded_python_session.h"
 #include "instrument/instrument_list.h"
+#include "tests/instrument/adapter_scenario.h"
 #include "tests/support/python/python_child_session.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/simulator/simulator_process.h"
@@ -17,26 +18,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline const QString kDeviceFilter =
-    QStringLiteral("[{\"family\": 5, \"type\": list(range(1, 16))},{\"family\": 6, \"type\": "
-                   "list(range(1, 32))}]");
-
-inline QJsonObject Device(const QString& id, int state = 1, int port = 50000)
-{
-    return {{"id", id},       {"name", id.section(QLatin1Char('.'), 0, 0)},
-            {"state", state}, {"family", 5},
-            {"type", 4},      {"serial_number", 17},
-            {"host", "pc7"},  {"socket", QJsonObject{{"ip", "127.0.0.1"}, {"port", port}}}};
-}
-
-// One line of the stand-in's journal: a call with its arguments and what it raised.
-struct AdapterCall
-{
-    QString call;
-    QStringList args;
-    QString raised;
-};
 
 enum class SessionKind { Embedded, Child };
 
@@ -73,11 +54,6 @@ public:
 private:
     std::unique_ptr<TPythonSession> inner_;
 };
-
-inline QString AppAdapterFolder()
-{
-    return QDir(SimulatorProcess::simulatorDirectory()).filePath(QStringLiteral("../app-adapter"));
-}
 
 class InstrumentListFixture : public ::testing::TestWithParam<SessionKind>
 {
@@ -140,43 +116,9 @@ protected:
         list->Initialize(*session);
     }
 
-    std::vector<QJsonObject> journal() const
-    {
-        std::vector<QJsonObject> lines;
-        QFile file(journalPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return lines;
-        while (!file.atEnd()) {
-            const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
-            if (!line.isEmpty())
-                lines.push_back(line);
-        }
-        return lines;
-    }
-
-    // The calls that name a device (reservations, states, releases), in order.
-    std::vector<AdapterCall> deviceCalls() const
-    {
-        std::vector<AdapterCall> calls;
-        for (const QJsonObject& line : journal()) {
-            const QString call = line.value(QStringLiteral("call")).toString();
-            if (call.isEmpty() || call == QStringLiteral("get_device_list"))
-                continue;
-            AdapterCall entry{call, {}, line.value(QStringLiteral("raised")).toString()};
-            for (const QJsonValue arg : line.value(QStringLiteral("args")).toArray())
-                entry.args << arg.toString();
-            calls.push_back(entry);
-        }
-        return calls;
-    }
-
-    QStringList callNames() const
-    {
-        QStringList names;
-        for (const AdapterCall& call : deviceCalls())
-            names << call.call + QLatin1Char(' ') + call.args.value(call.args.size() - 1);
-        return names;
-    }
+    std::vector<QJsonObject> journal() const { return ReadAdapterJournal(journalPath()); }
+    std::vector<AdapterCall> deviceCalls() const { return AdapterDeviceCalls(journalPath()); }
+    QStringList callNames() const { return AdapterCallNames(journalPath()); }
 
     QTemporaryDir folder;
     ScriptedDialogService dialogs;
