@@ -5,6 +5,7 @@
 #include "core/model/result_codes.h"
 #include "instrument/instrument_commands.h"
 #include "instrument/windows/instrument_list_frame.h"
+#include "instrument/windows/users_manager.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/instrument/adapter_scenario.h"
 #include "tests/instrument/test_timeouts.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -388,4 +390,31 @@ TEST_F(MainWindowInstruments, TheDropDownListIsWidenedForALongEntry)
     const int textWidth = QFontMetrics(combo->font()).horizontalAdvance(longName);
     ASSERT_GT(textWidth, combo->width());
     EXPECT_EQ(combo->view()->minimumWidth(), textWidth + 16);
+}
+
+TEST_F(MainWindowInstruments, ManageUsersKeepsOneUsersWindowPerInstrument)
+{
+    startInstrument(QStringLiteral("logger_type4.json"));
+    openWindow();
+    // Closes the users window as soon as it waits for the user.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(10);
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const std::size_t before = simulator_->requests().size();
+        action("acManageUsers")->trigger();
+        const std::vector<int> sent = commandsSince(before);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), kCmdReadModuleID);
+        // The users are read again each time the window is shown.
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), int(kCmdReadUser)), 8);
+        EXPECT_EQ(window_->findChildren<TusersManager*>().size(), 1);
+    }
+    EXPECT_EQ(window_->findChildren<TusersManager*>().front()->deviceId(), kDevice);
+    EXPECT_TRUE(action("acManageUsers")->isEnabled());
 }
