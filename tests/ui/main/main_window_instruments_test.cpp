@@ -3,6 +3,7 @@
 // that is served, and both journals show what the window's actions did.
 
 #include "core/model/result_codes.h"
+#include "instrument/embedded_python_session.h"
 #include "instrument/instrument_commands.h"
 #include "instrument/windows/instrument_list_frame.h"
 #include "instrument/windows/users_manager.h"
@@ -100,6 +101,30 @@ protected:
         environment.insert(QStringLiteral("MKESTRA_APP_ADAPTER_JOURNAL"), journalPath());
         auto session = std::make_unique<PythonChildSession>(clientFolder, environment);
         ASSERT_TRUE(session->started());
+        openWindow(std::move(session));
+    }
+
+    // The same in the program's own embedded runtime (one interpreter per process: a fresh
+    // stand-in reading this test's files).
+    void openWindowEmbedded()
+    {
+        PythonRuntime& runtime = PythonRuntime::instance();
+        PythonLoadError error;
+        ASSERT_TRUE(runtime.Load(QStringLiteral(MKESTRA_PYTHON_RUNTIME), &error))
+            << error.message.toStdString();
+        runtime.Initialize({AppAdapterFolder()});
+        auto session = std::make_unique<TEmbeddedPythonSession>(runtime);
+        session->setText(QStringLiteral("_mk_scenario"), scenarioPath());
+        session->setText(QStringLiteral("_mk_journal"), journalPath());
+        session->run({QStringLiteral("import importlib, os, app_adapter.app_adapter"),
+                      QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_SCENARIO'] = _mk_scenario"),
+                      QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_JOURNAL'] = _mk_journal"),
+                      QStringLiteral("importlib.reload(app_adapter.app_adapter)")});
+        openWindow(std::move(session));
+    }
+
+    void openWindow(std::unique_ptr<TPythonSession> session)
+    {
         services_ = std::make_unique<TInstrumentServices>(std::move(session), PatientTimeouts());
         services_->temporaryFolder = temporaryFolder();
         services_->isClockSetAutomatically = [this] { return clockSetAutomatically_; };
@@ -157,28 +182,39 @@ protected:
 
 TEST_F(MainWindowInstruments, GetDataPlacesTheReadOutFromItsTemporaryFile)
 {
-    startInstrument(QStringLiteral("probe_type2.json"));
-    openWindow();
-    ASSERT_TRUE(action("AcGetData")->isEnabled());
+    // The service's texts run in a python3 child and in the program's own embedded runtime.
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded runtime" : "python3 child");
+        window_.reset();
+        services_.reset();
+        QFile::remove(journalPath());
+        periodsAsked_ = 0;
+        startInstrument(QStringLiteral("probe_type2.json"));
+        if (embedded)
+            openWindowEmbedded();
+        else
+            openWindow();
+        ASSERT_TRUE(action("AcGetData")->isEnabled());
 
-    action("AcGetData")->trigger();
+        action("AcGetData")->trigger();
 
-    EXPECT_EQ(periodsAsked_, 1);
-    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.messageTexts().join('|').toStdString();
-    ASSERT_EQ(window_->pgcDevices->count(), 2);
-    const TTOVR_FileContent placed = window_->instrumentPage(1)->ActiveData();
-    EXPECT_EQ(placed.Source, fstDevice);
-    const QFileInfo file(placed.filename);
-    EXPECT_TRUE(file.isAbsolute());
-    EXPECT_TRUE(file.exists());
-    EXPECT_EQ(file.absolutePath(), QFileInfo(temporaryFolder()).absoluteFilePath());
-    EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("TOVR_TempData-")));
-    EXPECT_EQ(serviceCalls(), kOneServedOperation);
-    EXPECT_TRUE(list().ConnectedInstruments().empty());
-    EXPECT_FALSE(services_->connection.connected());
-    // The after-hook re-evaluated the actions for the instrument, available again.
-    EXPECT_TRUE(action("AcGetData")->isEnabled());
-    EXPECT_TRUE(window_->iLInstrumentListFrame->isEnabled());
+        EXPECT_EQ(periodsAsked_, 1);
+        EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.messageTexts().join('|').toStdString();
+        ASSERT_EQ(window_->pgcDevices->count(), 2);
+        const TTOVR_FileContent placed = window_->instrumentPage(1)->ActiveData();
+        EXPECT_EQ(placed.Source, fstDevice);
+        const QFileInfo file(placed.filename);
+        EXPECT_TRUE(file.isAbsolute());
+        EXPECT_TRUE(file.exists());
+        EXPECT_EQ(file.absolutePath(), QFileInfo(temporaryFolder()).absoluteFilePath());
+        EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("TOVR_TempData-")));
+        EXPECT_EQ(serviceCalls(), kOneServedOperation);
+        EXPECT_TRUE(list().ConnectedInstruments().empty());
+        EXPECT_FALSE(services_->connection.connected());
+        // The after-hook re-evaluated the actions for the instrument, available again.
+        EXPECT_TRUE(action("AcGetData")->isEnabled());
+        EXPECT_TRUE(window_->iLInstrumentListFrame->isEnabled());
+    }
 }
 
 TEST_F(MainWindowInstruments, EachActionSendsItsCommandsWithinOneReservation)
