@@ -6,6 +6,7 @@
 #include "instrument/embedded_python_session.h"
 #include "instrument/instrument_list.h"
 #include "tests/instrument/adapter_scenario.h"
+#include "tests/instrument/embedded_adapter_session.h"
 #include "tests/support/python/python_child_session.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/simulator/simulator_process.h"
@@ -62,20 +63,9 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         if (GetParam() == SessionKind::Embedded) {
-            PythonRuntime& runtime = PythonRuntime::instance();
-            PythonLoadError error;
-            ASSERT_TRUE(runtime.Load(QStringLiteral(MKESTRA_PYTHON_RUNTIME), &error))
-                << error.message.toStdString();
-            runtime.Initialize({AppAdapterFolder()});
-            auto embedded = std::make_unique<TEmbeddedPythonSession>(runtime);
-            // One interpreter for the whole program: a fresh stand-in and its files per test.
-            embedded->setText(QStringLiteral("_mk_scenario"), scenarioPath());
-            embedded->setText(QStringLiteral("_mk_journal"), journalPath());
-            embedded->run(
-                {QStringLiteral("import importlib, os, app_adapter.app_adapter"),
-                 QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_SCENARIO'] = _mk_scenario"),
-                 QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_JOURNAL'] = _mk_journal"),
-                 QStringLiteral("importlib.reload(app_adapter.app_adapter)")});
+            QString failure;
+            auto embedded = EmbeddedAdapterSession(scenarioPath(), journalPath(), failure);
+            ASSERT_TRUE(embedded) << failure.toStdString();
             session = std::make_unique<CountingSession>(std::move(embedded));
         } else {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

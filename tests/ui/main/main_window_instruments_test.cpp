@@ -3,12 +3,12 @@
 // that is served, and both journals show what the window's actions did.
 
 #include "core/model/result_codes.h"
-#include "instrument/embedded_python_session.h"
 #include "instrument/instrument_commands.h"
 #include "instrument/windows/instrument_list_frame.h"
 #include "instrument/windows/users_manager.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/instrument/adapter_scenario.h"
+#include "tests/instrument/embedded_adapter_session.h"
 #include "tests/instrument/test_timeouts.h"
 #include "tests/support/python/python_child_session.h"
 #include "tests/support/scripted_dialog_service.h"
@@ -108,18 +108,9 @@ protected:
     // stand-in reading this test's files).
     void openWindowEmbedded()
     {
-        PythonRuntime& runtime = PythonRuntime::instance();
-        PythonLoadError error;
-        ASSERT_TRUE(runtime.Load(QStringLiteral(MKESTRA_PYTHON_RUNTIME), &error))
-            << error.message.toStdString();
-        runtime.Initialize({AppAdapterFolder()});
-        auto session = std::make_unique<TEmbeddedPythonSession>(runtime);
-        session->setText(QStringLiteral("_mk_scenario"), scenarioPath());
-        session->setText(QStringLiteral("_mk_journal"), journalPath());
-        session->run({QStringLiteral("import importlib, os, app_adapter.app_adapter"),
-                      QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_SCENARIO'] = _mk_scenario"),
-                      QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_JOURNAL'] = _mk_journal"),
-                      QStringLiteral("importlib.reload(app_adapter.app_adapter)")});
+        QString failure;
+        auto session = EmbeddedAdapterSession(scenarioPath(), journalPath(), failure);
+        ASSERT_TRUE(session) << failure.toStdString();
         openWindow(std::move(session));
     }
 
