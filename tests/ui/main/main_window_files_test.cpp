@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -431,4 +432,32 @@ TEST_F(MainWindowFiles, WelcomePictureOpensTheProductPage)
     installShellOpen(previous);
     EXPECT_EQ(opened, QStringList({window_->productPageUrl()}));
     EXPECT_TRUE(window_->productPageUrl().contains("&appName="));
+}
+
+TEST_F(MainWindowFiles, ClosingAnUnsavedCardSavesThatCardFirst)
+{
+    ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-1.mkb"), 1));
+    ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 1));
+    readOut(path("TOVR_TempData-1.mkb"));
+    window_->loadFile(path("b1.mkb"));
+    page(1)->PreviousFile();
+    dialogs_.targets.push_back(path("saved.mkb"));
+    script_.queueAnswer(MessageButton::Yes);
+    page(1)->btnClose->click();
+    EXPECT_EQ(dialogs_.saveAskedFor, QStringList({path("TOVR_TempData-1.mkb")}));
+    EXPECT_EQ(Bytes(path("saved.mkb")), Bytes(path("TOVR_TempData-1.mkb")));
+    EXPECT_EQ(cardFiles(1), QStringList({"b1.mkb"}));
+}
+
+TEST_F(MainWindowFiles, F11SwitchesFullScreenOnAndOff)
+{
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    QTest::keyClick(window_.get(), Qt::Key_F11);
+    EXPECT_TRUE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window_->isMaximized());
+    QTest::keyClick(window_.get(), Qt::Key_F11);
+    EXPECT_FALSE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(window_->isMaximized());
 }
