@@ -244,6 +244,7 @@ TEST_F(QueltDialoguesTest, ComponentTemplatesLiveInTheTemplateFolder)
 
 TEST_F(QueltDialoguesTest, MovesFilesToTheTrash)
 {
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", path("trash").toLocal8Bit());
     TConfigManager ini("", folders_);
@@ -255,5 +256,9 @@ TEST_F(QueltDialoguesTest, MovesFilesToTheTrash)
     EXPECT_TRUE(dialogues.MoveFileToRecycleBin(file));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(dialogues.MoveFileToRecycleBin(file));
-    qputenv("XDG_DATA_HOME", previous);
+    // An empty value is not an unset one: later tests would trash into the working folder.
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", previous);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
