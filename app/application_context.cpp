@@ -1,10 +1,14 @@
 #include "app/application_context.h"
 
 #include "app/logic/startup_commands.h"
+#include "core/dialogs/quelt_dialogues.h"
 #include "core/platform/environment.h"
 #include "core/settings/style_config.h"
 #include "core/settings/user_ini.h"
+#include "ui/data_file_dialogs.h"
 #include "ui/main_window.h"
+#include "ui/settings_cache_stores.h"
+#include "ui/settings_form.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -15,14 +19,31 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
       configManager_(std::make_unique<TConfigManager>(QString(), *styleConfig_))
 {
     loadCulture();
+    // Before the main window: it installs the regional format that the pages' texts use.
+    settingsForm_ = std::make_unique<TmKestraSettingsForm>(*configManager_, localizer_);
+    queltDialogues_ = std::make_unique<TfrmQueltDialgues>(*configManager_);
+    dataFileDialogs_ = std::make_unique<TQueltDataFileDialogs>(*queltDialogues_);
+    viewSettings_ = std::make_unique<TCachedViewSettings>(styleConfig_->SettingsCache());
     TMainWindowServices services;
     services.manualPath = styleConfig_->PdfPath();
+    services.manualForCulture = [this] {
+        styleConfig_->updatePdfPath();
+        return styleConfig_->PdfPath();
+    };
+    services.dataFileDialogs = dataFileDialogs_.get();
+    services.settingsCache = &styleConfig_->SettingsCache();
+    services.viewSettings = viewSettings_.get();
+    services.editConfiguration = [this] { settingsForm_->editConfiguration(); };
     mainWindow_ = std::make_unique<TV4Main>(services);
 }
 
 TApplicationContext::~TApplicationContext()
 {
     mainWindow_.reset();
+    viewSettings_.reset();
+    dataFileDialogs_.reset();
+    queltDialogues_.reset();
+    settingsForm_.reset();
     configManager_.reset();
 }
 

@@ -10,9 +10,13 @@
 #include <QStringList>
 #include <memory>
 
+class TCachedViewSettings;
 class TConfigManager;
 class TDMStyleConfig;
+class TQueltDataFileDialogs;
 class TV4Main;
+class TfrmQueltDialgues;
+class TmKestraSettingsForm;
 
 class TApplicationContext
 {
@@ -36,5 +40,9 @@ private:
     TDMLogging logging_;
     std::unique_ptr<TDMStyleConfig> styleConfig_;
     std::unique_ptr<TConfigManager> configManager_;
+    std::unique_ptr<TmKestraSettingsForm> settingsForm_;
+    std::unique_ptr<TfrmQueltDialgues> queltDialogues_;
+    std::unique_ptr<TQueltDataFileDialogs> dataFileDialogs_;
+    std::unique_ptr<TCachedViewSettings> viewSettings_;
     std::unique_ptr<TV4Main> mainWindow_;
 };
