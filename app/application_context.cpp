@@ -1,12 +1,16 @@
 #include "app/application_context.h"
 
 #include "app/logic/startup_commands.h"
+#include "core/dialogs/quelt_dialogues.h"
 #include "core/platform/environment.h"
 #include "core/settings/style_config.h"
 #include "core/settings/user_ini.h"
 #include "instrument/embedded_python_session.h"
+#include "ui/data_file_dialogs.h"
 #include "ui/instrument_services.h"
 #include "ui/main_window.h"
+#include "ui/settings_cache_stores.h"
+#include "ui/settings_form.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -17,11 +21,24 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
       configManager_(std::make_unique<TConfigManager>(QString(), *styleConfig_))
 {
     loadCulture();
+    // Before the main window: it installs the regional format that the pages' texts use.
+    settingsForm_ = std::make_unique<TmKestraSettingsForm>(*configManager_, localizer_);
+    queltDialogues_ = std::make_unique<TfrmQueltDialgues>(*configManager_);
+    dataFileDialogs_ = std::make_unique<TQueltDataFileDialogs>(*queltDialogues_);
+    viewSettings_ = std::make_unique<TCachedViewSettings>(styleConfig_->SettingsCache());
     instruments_ = std::make_unique<TInstrumentServices>(
         std::make_unique<TEmbeddedPythonSession>(PythonRuntime::instance()));
     instruments_->useStyleConfig(*styleConfig_);
     TMainWindowServices services;
     services.manualPath = styleConfig_->PdfPath();
+    services.manualForCulture = [this] {
+        styleConfig_->updatePdfPath();
+        return styleConfig_->PdfPath();
+    };
+    services.dataFileDialogs = dataFileDialogs_.get();
+    services.settingsCache = &styleConfig_->SettingsCache();
+    services.viewSettings = viewSettings_.get();
+    services.editConfiguration = [this] { settingsForm_->editConfiguration(); };
     services.instruments = instruments_.get();
     mainWindow_ = std::make_unique<TV4Main>(services);
 }
@@ -30,6 +47,10 @@ TApplicationContext::~TApplicationContext()
 {
     mainWindow_.reset();
     instruments_.reset();
+    viewSettings_.reset();
+    dataFileDialogs_.reset();
+    queltDialogues_.reset();
+    settingsForm_.reset();
     configManager_.reset();
 }
 

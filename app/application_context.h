@@ -1,9 +1,9 @@
 #pragma once
 // Everything the program creates at start-up, in its order: the localizer, the logging set-up,
 // the start-up data module (folders, first-run wizard, Python runtime, settings cache), the user
-// INI, the culture it names, the instrument side, then the windows. The windows go first at the
-// end, the instrument side and the user INI after them (a window may still use them while it
-// closes), the data modules last.
+// INI, the culture it names, what the main window uses (settings window, file dialogs, the
+// instrument side), then the main window. The main window goes first at the end, what it uses and
+// the user INI after it (a window may still use them while it closes), the data modules last.
 
 #include "core/i18n/dm_localizer.h"
 #include "core/settings/logging_init.h"
@@ -11,10 +11,14 @@
 #include <QStringList>
 #include <memory>
 
+class TCachedViewSettings;
 class TConfigManager;
 class TDMStyleConfig;
 class TInstrumentServices;
+class TQueltDataFileDialogs;
 class TV4Main;
+class TfrmQueltDialgues;
+class TmKestraSettingsForm;
 
 class TApplicationContext
 {
@@ -38,6 +42,10 @@ private:
     TDMLogging logging_;
     std::unique_ptr<TDMStyleConfig> styleConfig_;
     std::unique_ptr<TConfigManager> configManager_;
+    std::unique_ptr<TmKestraSettingsForm> settingsForm_;
+    std::unique_ptr<TfrmQueltDialgues> queltDialogues_;
+    std::unique_ptr<TQueltDataFileDialogs> dataFileDialogs_;
+    std::unique_ptr<TCachedViewSettings> viewSettings_;
     // Before the main window, which installs the access routine's hooks and uses them until it
     // goes.
     std::unique_ptr<TInstrumentServices> instruments_;

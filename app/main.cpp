@@ -4,17 +4,21 @@
 #include "app/application_context.h"
 #include "core/dialogs/qt_dialog_service.h"
 #include "core/platform/dialog_service.h"
-#include "core/settings/config_wizard.h"
+#include "core/platform/environment.h"
+#include "core/settings/exe_data_stream.h"
 #include "core/settings/windows/config_wizard_window.h"
 
 int main(int argc, char** argv)
 {
     TMkestraApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mKestra_V4"));
+    // A program that rewrote its own settings payload restarted with "/deledsbak": its old file
+    // goes before anything else reads the program file.
+    DeleteExeBackupAfterRestart(QCoreApplication::arguments(), environment().programPath());
     Q_INIT_RESOURCE(icons);
     QtDialogService dialogs;
     installDialogService(&dialogs);
-    installConfigWizard(&TfrmConfigWizard::ShowModal);
+    InstallConfigWizardWindow();
 
     int result = 0;
     {

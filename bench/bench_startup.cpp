@@ -1,7 +1,9 @@
 // Start-up time of the program: from starting the process to the main window being shown (the
 // line "main window shown" on the debug category mkestra.ui), the median of ten starts. Each
 // start gets a fresh temporary home that already holds the directory settings, so no first-run
-// wizard appears; the window is offscreen. Goal: at most one second in a Release build.
+// wizard appears, and the registration-service stand-in listing one instrument, whose first
+// device list is part of the start; the window is offscreen. Goal: at most one second in a
+// Release build.
 //
 //     build/bench-release/bin/bench_startup [runs]
 
@@ -18,12 +20,16 @@ namespace {
 
 constexpr int kDefaultRuns = 10;
 constexpr int kStartTimeoutMs = 30000;
+constexpr char kStandInScenario[] =
+    R"({"service": "up", "devices": [{"id": "CELLAR.5.4", "name": "Cellar", "state": 1,
+        "family": 5, "type": 4, "serial_number": 5, "host": "pc7",
+        "socket": {"ip": "127.0.0.1", "port": 1}}]})";
 
 // Milliseconds until the window was shown; -1 when it was not within the timeout.
 qint64 TimeOneStart(const QString& program)
 {
-    const ProgramHome home;
-    if (!home.isValid())
+    ProgramHome home;
+    if (!home.isValid() || !home.useRegistrationStandIn(kStandInScenario))
         return -1;
     QProcess process;
     process.setProcessEnvironment(home.environment(QStringLiteral("mkestra.ui.debug=true")));

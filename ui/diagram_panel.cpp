@@ -93,7 +93,6 @@ TDiagramPanel::TDiagramPanel(QWidget* owner, const QString& name, TViewSettingsS
     PopupMinDate->addSeparator();
     FromAll = PopupMinDate->addAction(QString());
 
-    setMinimumHeight(600);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* pnlMenu = new QWidget(this);

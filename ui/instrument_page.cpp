@@ -2,6 +2,7 @@
 
 #include "core/i18n/translate.h"
 #include "core/text/format_settings.h"
+#include "ui/diagram_panel.h"
 #include "ui/logic/card_closing.h"
 #include "ui/logic/file_placing.h"
 #include "ui/logic/main_action_state.h"
@@ -31,15 +32,26 @@ QToolButton* HeaderButton(QWidget* parent, const char* name, const char* icon, c
 
 } // namespace
 
-TFileCard::TFileCard(QWidget* parent) : QWidget(parent) {}
+TFileCard::TFileCard(TViewSettingsStore& viewSettings, QWidget* parent) : QWidget(parent)
+{
+    pnlDiagram = new TDiagramPanel(this, QStringLiteral("pnlDiagram"), viewSettings);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pnlDiagram);
+}
 
 void TFileCard::setData(const TTOVR_FileContent& value)
 {
+    // Saving changes the file name and source only: the diagram keeps the range and tracks the
+    // user chose instead of starting over.
+    const bool newTracks = !pnlDiagram->Initialized() || value.Tracks != _data.Tracks;
     _data = value;
+    if (newTracks)
+        pnlDiagram->ShowGraphic(_data);
 }
 
-TInstrumentPage::TInstrumentPage(QWidget* parent)
-    : QWidget(parent), texts_(TranslatedPageHeaderTexts())
+TInstrumentPage::TInstrumentPage(TViewSettingsStore& viewSettings, QWidget* parent)
+    : QWidget(parent), viewSettings_(viewSettings), texts_(TranslatedPageHeaderTexts())
 {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("pnlFileHeader"));
@@ -77,7 +89,7 @@ bool TInstrumentPage::loadData(const TTOVR_FileContent& content)
         _shortID = content.ShortID;
         setWindowTitle(InstrumentPageCaption(content));
     }
-    auto* card = new TFileCard(pnlCardFiles);
+    auto* card = new TFileCard(viewSettings_, pnlCardFiles);
     pnlCardFiles->addWidget(card);
     pnlCardFiles->setCurrentWidget(card);
     card->setData(content);
@@ -114,10 +126,21 @@ TTOVR_FileContent TInstrumentPage::ActiveData() const
     return active ? active->Data() : TTOVR_FileContent();
 }
 
+TDiagramPanel* TInstrumentPage::ActiveDiagram() const
+{
+    const TFileCard* active = ActiveCard();
+    return active ? active->Diagram() : nullptr;
+}
+
 void TInstrumentPage::setActiveData(const TTOVR_FileContent& value)
 {
     if (TFileCard* active = ActiveCard())
-        active->setData(value);
+        setCardData(*active, value);
+}
+
+void TInstrumentPage::setCardData(TFileCard& card, const TTOVR_FileContent& value)
+{
+    card.setData(value);
     UpdateHeader();
     DoCardChange();
 }

@@ -13,22 +13,29 @@
 class QLabel;
 class QStackedWidget;
 class QToolButton;
+class TDiagramPanel;
+class TViewSettingsStore;
 
-// A card: one data set.
+// A card: one data set, drawn by the diagram panel that fills the card.
 class TFileCard : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TFileCard(QWidget* parent = nullptr);
+    // The view settings must outlive the card.
+    explicit TFileCard(TViewSettingsStore& viewSettings, QWidget* parent = nullptr);
 
+    TDiagramPanel* Diagram() const { return pnlDiagram; }
     const TTOVR_FileContent& Data() const { return _data; }
+    // Stores the data set; the diagram shows it when its tracks are new to the card.
     void setData(const TTOVR_FileContent& value);
     bool Skip() const { return _skip; }
     // The card will close without the save question.
     void SkipSave() { _skip = true; }
     // A read-out that is not saved yet.
     bool notSaved() const { return _data.Source == fstDevice; }
+
+    TDiagramPanel* pnlDiagram = nullptr;
 
 private:
     TTOVR_FileContent _data;
@@ -42,7 +49,8 @@ class TInstrumentPage : public QWidget
 public:
     using TPageEvent = std::function<void(TInstrumentPage& page)>;
 
-    explicit TInstrumentPage(QWidget* parent = nullptr);
+    // The view settings of the cards' diagrams; they must outlive the page.
+    explicit TInstrumentPage(TViewSettingsStore& viewSettings, QWidget* parent = nullptr);
 
     const QString& ShortID() const { return _shortID; }
     // Takes the data set as a new active card when it belongs to this page's instrument; the
@@ -52,10 +60,14 @@ public:
     int cardCount() const;
     TFileCard* card(int index) const;
     TFileCard* ActiveCard() const;
+    // The active card's diagram; nullptr without a card.
+    TDiagramPanel* ActiveDiagram() const;
     void setActiveCard(int index);
     // A copy of the active card's data set (an empty one without a card).
     TTOVR_FileContent ActiveData() const;
     void setActiveData(const TTOVR_FileContent& value);
+    // Replaces one card's data set (active or not), then the header and the card-change event.
+    void setCardData(TFileCard& card, const TTOVR_FileContent& value);
 
     // True when the active card may be closed (asked about when it is not saved).
     bool SaveIfNew();
@@ -81,6 +93,7 @@ private:
     void UpdateHeader();
     void DoCardChange();
 
+    TViewSettingsStore& viewSettings_;
     QString _shortID;
     TPageHeaderTexts texts_;
 };

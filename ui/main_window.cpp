@@ -136,6 +136,7 @@ TV4Main::TV4Main(const TMainWindowServices& services, QWidget* parent)
     createActions();
     createMenus();
     createToolbar();
+    createFileActions();
     createInstrumentList();
     connectInstrumentActions();
 }
@@ -279,12 +280,12 @@ TTOVR_FileContent TV4Main::GetActiveData() const
 
 void TV4Main::loadFile(const QString& fileName)
 {
-    openData({OpenMkbFileByName(fileName, fstDisk)}, false);
+    openData({OpenMkbFileByName(fileName, fstDisk, trackStyler())}, false);
 }
 
 void TV4Main::startDirectory(const QString& folder, bool recursive)
 {
-    openData(loadDirectory(folder, recursive), true);
+    openData(loadDirectory(folder, recursive, trackStyler()), true);
 }
 
 void TV4Main::openData(const std::vector<TTOVR_FileContent>& list, bool skipError)
@@ -298,8 +299,9 @@ void TV4Main::openData(const std::vector<TTOVR_FileContent>& list, bool skipErro
 
 TInstrumentPage* TV4Main::addInstrumentPage(const TTOVR_FileContent& content)
 {
-    auto* page = new TInstrumentPage(pgcDevices);
+    auto* page = new TInstrumentPage(viewSettings(), pgcDevices);
     page->onCardChange = [this](TInstrumentPage&) { pgcDevicesChange(); };
+    page->onSaveRequest = [this](TInstrumentPage& asking) { SaveData(asking); };
     page->onEmptied = [this](TInstrumentPage& emptied) {
         pgcDevices->setTabVisible(pgcDevices->indexOf(&emptied), false);
     };

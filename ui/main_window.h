@@ -4,8 +4,11 @@
 // which action is enabled live in TMainActionState; this window only applies them.
 
 #include "core/model/records.h"
+#include "ui/logic/file_opening.h"
 #include "ui/logic/main_action_state.h"
+#include "ui/logic/save_loop.h"
 #include "ui/main_window_services.h"
+#include "ui/settings_cache_stores.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -64,6 +67,18 @@ public:
     // made active). Failures are listed in a message box unless skipError.
     void openData(const std::vector<TTOVR_FileContent>& list, bool skipError);
 
+    // Open and Folder: the chosen data files, or every data file of the chosen folders.
+    void OpenFiles(bool folderSelect);
+    // Save and Save Copy, and an instrument page's save request: the page's active card is
+    // saved under a name the user picks.
+    void SaveData(TInstrumentPage& page);
+    // The save dialog for a data set (empty when cancelled); also for keeping a read-out file.
+    TSaveTargetDialog saveTargetDialog() const;
+    // Gives the tracks of a data set read from a file their stored styles.
+    TTrackStyler trackStyler() const;
+    // The product page that the welcome picture opens.
+    const QString& productPageUrl() const { return _Url; }
+
     // The instrument page at a page index; nullptr for the welcome page.
     TInstrumentPage* instrumentPage(int index) const;
     // The active card's data set of the active instrument page; source fstNone elsewhere.
@@ -86,6 +101,10 @@ private:
     void cyclePage(int step);
     TInstrumentPage* addInstrumentPage(const TTOVR_FileContent& content);
     void openHandbook();
+    // File and application actions (main_window_files.cpp).
+    void createFileActions();
+    void editConfiguration();
+    TViewSettingsStore& viewSettings();
 
     // Instrument side (main_window_instruments.cpp).
     using TInstrumentCallback = void (TV4Main::*)(QObject* Sender, std::uint8_t& Error);
@@ -104,6 +123,8 @@ private:
     void clearLoginCallback(QObject* Sender, std::uint8_t& Error);
 
     TMainWindowServices services_;
+    TUnkeptDiagramSettings unkeptSettings_;
+    QString _Url;
     QHash<QString, QAction*> actions_;
     TMainActionState state_;
     bool shown_ = false;

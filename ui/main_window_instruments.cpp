@@ -293,12 +293,12 @@ void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
             return ReadAllData(exchange, instruments.communication, instruments.temporaryFolder,
                                mode, from, to, err, fileName);
         };
+        readOut.styler = trackStyler();
         return LoadDataFromCard(instruments.temporaryFolder, environment().now(), readOut,
                                 lastFile);
     };
     steps.place = [this](const std::vector<TTOVR_FileContent>& list) { openData(list, false); };
-    steps.askTarget = services_.askSaveTarget ? services_.askSaveTarget
-                                              : [](const TTOVR_FileContent&) { return QString(); };
+    steps.askTarget = saveTargetDialog();
     steps.closeCardShowing = [this](const QString& file) { closeCardShowing(file); };
     Error = RunGetData(_lastFile, steps);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The diagram's track styles and view settings kept in the settings cache.
+// The diagram's track styles and view settings kept in the settings cache, and a stand-in that
+// keeps none (a program without a settings cache).
 
 #include "core/settings/settings_cache.h"
 #include "ui/logic/diagram_range.h"
@@ -38,4 +39,15 @@ public:
 
 private:
     TSettingsCache& cache_;
+};
+
+// Nothing stored, nothing kept: every track gets its default style, every diagram the default
+// view.
+class TUnkeptDiagramSettings : public TTrackStyleStore, public TViewSettingsStore
+{
+public:
+    TTrackStyle getStyle(const TTOVR_ModuleID&, const TTrack&) override { return {}; }
+    void setStyle(const TTOVR_ModuleID&, const TTrack&, const TTrackStyle&) override {}
+    RSettings getSettings(const TTOVR_ModuleID&) override { return {}; }
+    void setSettings(const TTOVR_ModuleID&, const RSettings&) override {}
 };

@@ -67,7 +67,7 @@ TTOVR_FileContent OpenMkbFileByName(const QString& fileName, TFileSourceType sou
         }
         try {
             if (code == kResultOk && tracks && styler)
-                styler(*tracks);
+                styler(*tracks, content.ModuleConfiguration->TOVR_ModuleID);
         } catch (const std::exception& exception) {
             content.ErrorMessage = QString::fromLocal8Bit(exception.what());
             tracks = nullptr;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-// Gives a freshly read track list its stored styles.
-using TTrackStyler = std::function<void(TTrackList& tracks)>;
+// Gives a freshly read track list of that instrument its stored styles.
+using TTrackStyler = std::function<void(TTrackList& tracks, const TTOVR_ModuleID& module)>;
 
 // One file as a data set of the given source. A file that is missing, whose extension is not
 // exactly ".mkb", that cannot be read or holds no tracks gives Error 1 with the file name (and

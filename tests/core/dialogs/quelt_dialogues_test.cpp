@@ -7,6 +7,7 @@
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/fake_environment.h"
 #include "tests/support/scripted_dialog_service.h"
+#include "tests/support/temporary_trash.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -244,8 +245,7 @@ TEST_F(QueltDialoguesTest, ComponentTemplatesLiveInTheTemplateFolder)
 
 TEST_F(QueltDialoguesTest, MovesFilesToTheTrash)
 {
-    const QByteArray previous = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", path("trash").toLocal8Bit());
+    const TemporaryTrash trash(path("trash"));
     TConfigManager ini("", folders_);
     const TfrmQueltDialgues dialogues(ini);
     const QString file = path("data/old.mkb");
@@ -254,6 +254,7 @@ TEST_F(QueltDialoguesTest, MovesFilesToTheTrash)
     f.close();
     EXPECT_TRUE(dialogues.MoveFileToRecycleBin(file));
     EXPECT_FALSE(QFile::exists(file));
+    // In the trash, not in a folder of the working folder.
+    EXPECT_EQ(trash.trashed(), QStringList({"old.mkb"}));
     EXPECT_FALSE(dialogues.MoveFileToRecycleBin(file));
-    qputenv("XDG_DATA_HOME", previous);
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// The data folder does not exist yet, as in a fresh home: the trash must still end up there.
 TEST(Trash, MovesAFileIntoTheTrashOfItsDataFolder)
 {
     QTemporaryDir dir;
@@ -13,8 +14,7 @@ TEST(Trash, MovesAFileIntoTheTrashOfItsDataFolder)
     // The desktop trash lives below XDG_DATA_HOME: point it into the temporary folder.
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
-    QDir().mkpath(dir.filePath("data"));
+    qputenv("XDG_DATA_HOME", dir.filePath("home/.local/share").toLocal8Bit());
 
     const QString file = dir.filePath("old.mkb");
     {
@@ -24,7 +24,9 @@ TEST(Trash, MovesAFileIntoTheTrashOfItsDataFolder)
     }
     EXPECT_TRUE(MoveToTrash(file));
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(QDir(dir.filePath("data/Trash/files")).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(dir.filePath("home/.local/share/Trash/files")).entryList(QDir::Files),
+              QStringList{"old.mkb"});
+    EXPECT_FALSE(QDir("files").exists()) << "trashed below the working folder";
     EXPECT_FALSE(MoveToTrash(file));
     EXPECT_FALSE(MoveToTrash(""));
 

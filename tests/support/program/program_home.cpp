@@ -22,6 +22,16 @@ ProgramHome::ProgramHome()
              store.write(kSettingsStore) == qint64(sizeof(kSettingsStore) - 1);
 }
 
+bool ProgramHome::useRegistrationStandIn(const QByteArray& scenario)
+{
+    const QString path = dir_.filePath(QStringLiteral("stand-in.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(scenario) != scenario.size())
+        return false;
+    standInScenario_ = path;
+    return true;
+}
+
 QProcessEnvironment ProgramHome::environment(const QString& loggingRules) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -34,6 +44,13 @@ QProcessEnvironment ProgramHome::environment(const QString& loggingRules) const
         env.remove(QString::fromLatin1(name));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!standInScenario_.isEmpty()) {
+        // The embedded interpreter reads PYTHONPATH like any other.
+        env.insert(QStringLiteral("PYTHONPATH"),
+                   QStringLiteral(MKESTRA_BUILD_SOURCE_DIR "/tools/app-adapter"));
+        env.insert(QStringLiteral("MKESTRA_APP_ADAPTER_SCENARIO"), standInScenario_);
+        env.insert(QStringLiteral("MKESTRA_APP_ADAPTER_JOURNAL"), standInJournal());
+    }
     if (!loggingRules.isEmpty())
         env.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
     return env;

@@ -12,10 +12,8 @@ constexpr int kAnswerMs = 20000;
 
 QString ChildScript()
 {
-    QString source = qEnvironmentVariable("MKESTRA_SOURCE_DIR");
-    if (source.isEmpty())
-        source = QStringLiteral(MKESTRA_BUILD_SOURCE_DIR);
-    return QDir(source).filePath(QStringLiteral("tests/support/python/python_child.py"));
+    return QDir(QStringLiteral(MKESTRA_BUILD_SOURCE_DIR))
+        .filePath(QStringLiteral("tests/support/python/python_child.py"));
 }
 
 TPyValue ValueOf(const QJsonObject& object)

@@ -35,10 +35,8 @@ SimulatorProcess::~SimulatorProcess()
 
 QString SimulatorProcess::simulatorDirectory()
 {
-    QString source = qEnvironmentVariable("MKESTRA_SOURCE_DIR");
-    if (source.isEmpty())
-        source = QStringLiteral(MKESTRA_BUILD_SOURCE_DIR);
-    return QDir(source).filePath(QStringLiteral("tools/instrument-simulator"));
+    return QDir(QStringLiteral(MKESTRA_BUILD_SOURCE_DIR))
+        .filePath(QStringLiteral("tools/instrument-simulator"));
 }
 
 QJsonObject SimulatorProcess::bundledScenario(const QString& fileName)

@@ -7,8 +7,7 @@
 //     ASSERT_TRUE(simulator.start()) << simulator.failure();
 //     connection.TcpConnect("127.0.0.1", simulator.port());
 //
-// The simulator is found through MKESTRA_SOURCE_DIR (set by CTest), else through the source tree
-// the test was built from.
+// The simulator is found in the source tree the test was built from.
 
 #include <QByteArray>
 #include <QJsonObject>

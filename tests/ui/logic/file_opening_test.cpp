@@ -53,16 +53,23 @@ TEST(OpenMkbFile, AppliesTheStoredStylesToTheTracks)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath("a.mkb");
-    ASSERT_TRUE(WriteDataFile(file, 1));
-    const TTOVR_FileContent styled = OpenMkbFileByName(file, fstDisk, [](TTrackList& tracks) {
-        for (auto& track : tracks)
-            track->Style.LineColor = 0x0000FF;
-    });
+    ASSERT_TRUE(WriteDataFile(file, 7));
+    std::uint32_t styledFor = 0;
+    const TTOVR_FileContent styled =
+        OpenMkbFileByName(file, fstDisk, [&](TTrackList& tracks, const TTOVR_ModuleID& module) {
+            styledFor = module.DeviceNumber;
+            for (auto& track : tracks)
+                track->Style.LineColor = 0x0000FF;
+        });
     ASSERT_EQ(styled.Error, 0);
     EXPECT_EQ(styled.RootTrack()->Style.LineColor, 0x0000FF);
+    // Styles are stored per instrument: the styler is told whose tracks these are.
+    EXPECT_EQ(styledFor, 7u);
 
-    const TTOVR_FileContent failed = OpenMkbFileByName(
-        file, fstDisk, [](TTrackList&) { throw std::runtime_error("no styles"); });
+    const TTOVR_FileContent failed =
+        OpenMkbFileByName(file, fstDisk, [](TTrackList&, const TTOVR_ModuleID&) {
+            throw std::runtime_error("no styles");
+        });
     EXPECT_EQ(failed.Error, 1);
     EXPECT_EQ(failed.ErrorMessage, "no styles");
 }

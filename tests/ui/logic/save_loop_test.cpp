@@ -1,5 +1,6 @@
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
+#include "tests/support/temporary_trash.h"
 #include "tests/ui/logic/data_files.h"
 #include "ui/logic/save_loop.h"
 
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -25,27 +27,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        dataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
-        ASSERT_TRUE(QDir().mkpath(path("data")));
+        trash_ = std::make_unique<TemporaryTrash>(path("data"));
         ASSERT_TRUE(QDir().mkpath(path("saved")));
         ASSERT_TRUE(WriteBytes(readOut(), "read-out bytes"));
         content_ = NewFileContent();
         content_.filename = readOut();
         content_.Source = fstDevice;
     }
-    void TearDown() override
-    {
-        if (hadDataHome_)
-            qputenv("XDG_DATA_HOME", dataHome_);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-
     QString path(const QString& relative) const { return dir_.filePath(relative); }
     QString readOut() const { return path("TOVR_TempData-1.mkb"); }
-    QStringList trashed() const { return QDir(path("data/Trash/files")).entryList(QDir::Files); }
+    QStringList trashed() const { return trash_->trashed(); }
 
     // The save dialog answering with the queued names, then cancelling.
     TSaveTargetDialog dialog()
@@ -62,8 +53,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    bool hadDataHome_ = false;
-    QByteArray dataHome_;
+    std::unique_ptr<TemporaryTrash> trash_;
     ScriptedDialogService script_;
     TTOVR_FileContent content_;
     std::deque<QString> targets_;

@@ -1,13 +1,19 @@
 #include "core/text/datetime.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
+#include "tests/ui/logic/data_files.h"
+#include "ui/diagram_panel.h"
 #include "ui/instrument_page.h"
+#include "ui/logic/file_opening.h"
 #include "ui/logic/header_text.h"
+#include "ui/settings_cache_stores.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +39,8 @@ TTOVR_FileContent DataSet(const QString& file, TFileSourceType source)
 
 TEST(InstrumentPage, StepsThroughItsCardsWrappingAround)
 {
-    TInstrumentPage page;
+    TUnkeptDiagramSettings views;
+    TInstrumentPage page(views);
     int changes = 0;
     page.onCardChange = [&](TInstrumentPage&) { ++changes; };
     for (const char* file : {"/d/a.mkb", "/d/b.mkb", "/d/c.mkb"})
@@ -62,7 +69,8 @@ TEST(InstrumentPage, StepsThroughItsCardsWrappingAround)
 
 TEST(InstrumentPage, ClosingTheLastCardDeletesThePageOnlyAfterItsHandlerReturned)
 {
-    auto* page = new TInstrumentPage;
+    TUnkeptDiagramSettings views;
+    auto* page = new TInstrumentPage(views);
     QPointer<TInstrumentPage> watch(page);
     int emptied = 0;
     page->onEmptied = [&](TInstrumentPage&) { ++emptied; };
@@ -96,7 +104,8 @@ TEST(InstrumentPage, AnUnsavedReadOutIsAskedAboutBeforeItsCardCloses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedDialogService script;
-        TInstrumentPage page;
+        TUnkeptDiagramSettings views;
+        TInstrumentPage page(views);
         int requests = 0;
         page.onSaveRequest = [&](TInstrumentPage& p) {
             ++requests;
@@ -120,7 +129,8 @@ TEST(InstrumentPage, AnUnsavedReadOutIsAskedAboutBeforeItsCardCloses)
 TEST(InstrumentPage, ASkippedCardClosesWithoutTheQuestion)
 {
     ScriptedDialogService script;
-    TInstrumentPage page;
+    TUnkeptDiagramSettings views;
+    TInstrumentPage page(views);
     ASSERT_TRUE(page.loadData(DataSet("/d/a.mkb", fstDisk)));
     ASSERT_TRUE(page.loadData(DataSet("/tmp/TOVR_TempData-1.mkb", fstDevice)));
     page.ActiveCard()->SkipSave();
@@ -128,4 +138,34 @@ TEST(InstrumentPage, ASkippedCardClosesWithoutTheQuestion)
     EXPECT_EQ(page.cardCount(), 1);
     EXPECT_TRUE(script.messages().empty());
     EXPECT_EQ(page.lblFileName->text(), "(1/1) File: /d/a.mkb");
+}
+
+TEST(InstrumentPage, EachCardsDiagramShowsItsOwnDataSet)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(WriteDataFile(dir.filePath("a.mkb"), 7));
+    TUnkeptDiagramSettings views;
+    TInstrumentPage page(views);
+    EXPECT_EQ(page.ActiveDiagram(), nullptr);
+    const TTOVR_FileContent read = OpenMkbFileByName(dir.filePath("a.mkb"), fstDevice);
+    ASSERT_EQ(read.Error, 0);
+    ASSERT_TRUE(page.loadData(read));
+
+    TDiagramPanel* diagram = page.ActiveDiagram();
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram, page.ActiveCard()->Diagram());
+    EXPECT_TRUE(diagram->Initialized());
+    ASSERT_EQ(diagram->TrackSelectionCheckListBox->count(), int(read.Tracks->size()));
+    EXPECT_EQ(diagram->TrackSelectionCheckListBox->item(0)->text(),
+              read.Tracks->front()->TrackValue);
+
+    // Saving changes name and source only: the diagram keeps the track the user picked.
+    diagram->TrackSelectionCheckListBox->setCurrentRow(int(read.Tracks->size()) - 1);
+    TTOVR_FileContent saved = page.ActiveData();
+    saved.Source = fstDisk;
+    saved.filename = dir.filePath("saved.mkb");
+    page.setActiveData(saved);
+    EXPECT_EQ(diagram->TrackSelectionCheckListBox->currentRow(), int(read.Tracks->size()) - 1);
+    EXPECT_EQ(page.lblFileName->text(), "(1/1) File: " + dir.filePath("saved.mkb"));
 }

@@ -72,9 +72,10 @@ TEST_F(MainWindow, FileActionsFollowTheActiveDataSet)
     window_.pgcDevices->setCurrentIndex(1);
     EXPECT_FALSE(window_.action("acSave")->isEnabled());
     EXPECT_TRUE(window_.action("acSaveAs")->isEnabled());
-    EXPECT_TRUE(window_.action("acExport")->isEnabled());
+    // Export is hidden until its window exists; its rule is kept.
+    EXPECT_TRUE(window_.actionState().fileActions().Export);
     window_.pgcDevices->setCurrentIndex(0);
-    EXPECT_FALSE(window_.action("acExport")->isEnabled());
+    EXPECT_FALSE(window_.actionState().fileActions().Export);
 }
 
 TEST_F(MainWindow, ControlTabCyclesThroughThePagesBothWays)

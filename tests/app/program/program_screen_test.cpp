@@ -1,0 +1,105 @@
+// The built program on a virtual X display, looked at as a user sees it: a data file named on
+// the command line, Ctrl+Tab to its page (new pages are not made active), then the screen.
+
+#include "tests/support/program/program_home.h"
+#include "tests/support/program/x_display.h"
+#include "tests/ui/logic/data_files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kPaintTimeoutMs = 30000;
+
+// The first track's default colour (blue) on the screen; the welcome page has none of it.
+int FirstTrackPixels(const QImage& screen)
+{
+    int count = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            count += screen.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+    return count;
+}
+
+class ProgramOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.isValid()) << display.failure().toStdString();
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(home.useRegistrationStandIn(R"({"service": "up", "devices": []})"));
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    // Starts the program and waits until its main window is shown.
+    void start(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = home.environment(QStringLiteral("mkestra.ui.debug=true"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        program.setProcessEnvironment(environment);
+        program.start(ProgramHome::programPath(), arguments);
+        QElapsedTimer waited;
+        waited.start();
+        while (!debug.contains("main window shown") && waited.elapsed() < kStartTimeoutMs &&
+               program.state() != QProcess::NotRunning) {
+            program.waitForReadyRead(100);
+            debug += program.readAllStandardError();
+        }
+        ASSERT_TRUE(debug.contains("main window shown")) << debug.toStdString();
+    }
+
+    // Screenshots until `ready` holds (bounded); the last one is kept beside the test for people
+    // to look at.
+    QImage screenUntil(const std::function<bool(const QImage&)>& ready, const QString& keepAs)
+    {
+        QImage screen;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            screen = display.screenshot();
+        } while (!(screen.isNull() || ready(screen)) && waited.elapsed() < kPaintTimeoutMs);
+        if (!screen.isNull())
+            screen.save(QDir::current().filePath(keepAs));
+        return screen;
+    }
+
+    XDisplay display;
+    ProgramHome home;
+    QProcess program;
+    QByteArray debug;
+};
+
+TEST_F(ProgramOnScreen, LoadedFileShowsItsPageAfterCtrlTab)
+{
+    const QString file = home.path() + "/cellar.mkb";
+    ASSERT_TRUE(WriteDataFile(file, 5, 12));
+    start({"--load", file});
+
+    // The new page is not the active one: the welcome page shows no track.
+    const QImage welcome =
+        screenUntil([](const QImage& screen) { return !screen.isNull(); }, "program_welcome.png");
+    ASSERT_FALSE(welcome.isNull()) << display.failure().toStdString();
+    EXPECT_EQ(FirstTrackPixels(welcome), 0);
+
+    ASSERT_TRUE(display.sendKeys("^mKestra_V4 - ", "ctrl+Tab")) << display.failure().toStdString();
+    const QImage page = screenUntil(
+        [](const QImage& screen) { return FirstTrackPixels(screen) > 100; }, "program_load.png");
+    ASSERT_FALSE(page.isNull()) << display.failure().toStdString();
+    EXPECT_GT(FirstTrackPixels(page), 100);
+}
+
+} // namespace

@@ -1,0 +1,463 @@
+#include "core/platform/shell_open.h"
+#include "core/settings/settings_cache.h"
+#include "tests/core/text/qstring_printer.h"
+#include "tests/support/scripted_dialog_service.h"
+#include "tests/support/temporary_trash.h"
+#include "tests/ui/logic/data_files.h"
+#include "ui/data_file_dialogs.h"
+#include "ui/diagram_panel.h"
+#include "ui/instrument_page.h"
+#include "ui/logic/file_opening.h"
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The data-file dialogs answering from a script; an empty script cancels.
+class ScriptedFileDialogs : public TDataFileDialogs
+{
+public:
+    TDataFileChoice chooseToOpen(bool folderSelect) override
+    {
+        openAsked.push_back(folderSelect);
+        if (onAsk)
+            onAsk();
+        if (opens.empty())
+            return {};
+        TDataFileChoice choice = opens.front();
+        opens.pop_front();
+        return choice;
+    }
+    QString chooseSaveTarget(const TTOVR_FileContent& content) override
+    {
+        saveAskedFor << content.filename;
+        if (targets.empty())
+            return QString();
+        const QString target = targets.front();
+        targets.pop_front();
+        return target;
+    }
+
+    std::deque<TDataFileChoice> opens;
+    std::deque<QString> targets; // an empty name cancels
+    std::vector<bool> openAsked;
+    QStringList saveAskedFor;
+    std::function<void()> onAsk;
+};
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A window with scripted dialogs, a settings cache and the desktop trash in a temporary folder.
+class MainWindowFiles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        trash_ = std::make_unique<TemporaryTrash>(path("data"));
+        ASSERT_TRUE(QDir().mkpath(path("conf")));
+        ASSERT_TRUE(cache_.SetUp(path("conf")));
+        makeWindow();
+    }
+
+    // A fresh window with empty scripts.
+    void makeWindow()
+    {
+        window_.reset();
+        script_.clear();
+        dialogs_ = ScriptedFileDialogs();
+        TMainWindowServices services;
+        services.dataFileDialogs = &dialogs_;
+        services.settingsCache = &cache_;
+        services.viewSettings = &views_;
+        services.editConfiguration = [this] { ++configurations_; };
+        services.manualForCulture = [this] { return manual_; };
+        window_ = std::make_unique<TV4Main>(services);
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    int pages() const { return window_->pgcDevices->count(); }
+    TInstrumentPage* page(int index) const { return window_->instrumentPage(index); }
+    QStringList cardFiles(int index) const
+    {
+        QStringList files;
+        for (int i = 0; i < page(index)->cardCount(); ++i)
+            files << QFileInfo(page(index)->card(i)->Data().filename).fileName();
+        return files;
+    }
+    void trigger(const char* name) { window_->action(QString::fromLatin1(name))->trigger(); }
+    // A read-out not saved yet, made from a data file, on the page shown.
+    void readOut(const QString& file)
+    {
+        window_->openData({OpenMkbFileByName(file, fstDevice)}, false);
+        window_->pgcDevices->setCurrentIndex(pages() - 1);
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TemporaryTrash> trash_;
+    ScriptedDialogService script_;
+    ScriptedFileDialogs dialogs_;
+    TSettingsCache cache_;
+    TUnkeptDiagramSettings views_;
+    int configurations_ = 0;
+    QString manual_;
+    std::unique_ptr<TV4Main> window_;
+};
+
+} // namespace
+
+TEST_F(MainWindowFiles, OpenPlacesTheChosenFilesByInstrument)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList files;           // written for instrument 1 or, with a "2" in the name, 2
+        QList<QStringList> expected; // the cards of each instrument page
+        QStringList failed;
+    };
+    const Case cases[] = {
+        {"one instrument", {"a1.mkb", "b1.mkb"}, {{"a1.mkb", "b1.mkb"}}, {}},
+        {"two instruments", {"a1.mkb", "c2.mkb"}, {{"a1.mkb"}, {"c2.mkb"}}, {}},
+        {"capital extension", {"x.MKB", "b1.mkb"}, {{"b1.mkb"}}, {"x.MKB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeWindow();
+        QStringList chosen;
+        for (const QString& name : c.files) {
+            ASSERT_TRUE(WriteDataFile(path(name), name.contains('2') ? 2 : 1));
+            chosen << path(name);
+        }
+        dialogs_.opens.push_back({chosen, false});
+        bool ownActionEnabled = true;
+        dialogs_.onAsk = [&] { ownActionEnabled = window_->action("acOpen")->isEnabled(); };
+        trigger("acOpen");
+
+        EXPECT_FALSE(ownActionEnabled);
+        EXPECT_TRUE(window_->action("acOpen")->isEnabled());
+        EXPECT_EQ(dialogs_.openAsked, std::vector<bool>({false}));
+        ASSERT_EQ(pages(), 1 + c.expected.size());
+        for (int i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(cardFiles(i + 1), c.expected[i]);
+        // New pages are not shown.
+        EXPECT_EQ(window_->pgcDevices->currentIndex(), 0);
+        QString failures;
+        for (const QString& name : c.failed)
+            failures += "\n-->" + path(name);
+        EXPECT_EQ(script_.messageTexts(),
+                  c.failed.isEmpty()
+                      ? QStringList()
+                      : QStringList({"Could not load the following Files:" + failures}));
+        for (const QString& name : c.files)
+            QFile::remove(path(name));
+    }
+}
+
+TEST_F(MainWindowFiles, CancelledOpenPlacesNothing)
+{
+    trigger("acOpen");
+    trigger("actFolderOpen");
+    EXPECT_EQ(dialogs_.openAsked, std::vector<bool>({false, true}));
+    EXPECT_EQ(pages(), 1);
+    EXPECT_TRUE(script_.messages().empty());
+    EXPECT_TRUE(window_->action("acOpen")->isEnabled());
+    EXPECT_TRUE(window_->action("actFolderOpen")->isEnabled());
+    EXPECT_EQ(cache_.getGlobalSettings("exportdir-mkb"), "");
+}
+
+TEST_F(MainWindowFiles, FolderOpensDepthFirstAndRemembersTheParentFolder)
+{
+    const QString data = path("data");
+    ASSERT_TRUE(QDir().mkpath(data + "/f/sub"));
+    ASSERT_TRUE(QDir().mkpath(data + "/g"));
+    ASSERT_TRUE(WriteDataFile(data + "/f/b.mkb", 1));
+    ASSERT_TRUE(WriteDataFile(data + "/f/a.mkb", 1));
+    ASSERT_TRUE(WriteDataFile(data + "/f/sub/c.mkb", 1));
+    ASSERT_TRUE(WriteDataFile(data + "/g/d.mkb", 1));
+
+    struct Case
+    {
+        bool recursive;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {true, {"a.mkb", "b.mkb", "c.mkb", "d.mkb"}},
+        {false, {"a.mkb", "b.mkb", "d.mkb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recursive);
+        makeWindow();
+        dialogs_.opens.push_back({{data + "/f", data + "/g"}, c.recursive});
+        bool ownActionEnabled = true;
+        dialogs_.onAsk = [&] { ownActionEnabled = window_->action("actFolderOpen")->isEnabled(); };
+        trigger("actFolderOpen");
+        EXPECT_FALSE(ownActionEnabled);
+        EXPECT_TRUE(window_->action("actFolderOpen")->isEnabled());
+        ASSERT_EQ(pages(), 2);
+        EXPECT_EQ(cardFiles(1), c.expected);
+        EXPECT_EQ(cache_.getGlobalSettings("exportdir-mkb"), data + "/");
+        EXPECT_TRUE(script_.messages().empty());
+    }
+}
+
+TEST_F(MainWindowFiles, OpenedTracksTakeTheirStoredStyles)
+{
+    ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
+    dialogs_.opens.push_back({{path("a1.mkb")}, false});
+    trigger("acOpen");
+    ASSERT_EQ(pages(), 2);
+    const TTOVR_FileContent first = page(1)->ActiveData();
+    const TTrack& track = *first.Tracks->front();
+    const TTOVR_ModuleID& module = first.ModuleConfiguration->TOVR_ModuleID;
+    // The default style was stored with the first reading; a changed one is used the next time.
+    TTrackStyle style = cache_.getStyle(module, track, false);
+    ASSERT_TRUE(style.Valid);
+    EXPECT_EQ(style.LineColor, track.Style.LineColor);
+    style.LineColor = 0x123456;
+    cache_.setStyle(module, track, style);
+
+    dialogs_.opens.push_back({{path("a1.mkb")}, false});
+    trigger("acOpen");
+    EXPECT_EQ(page(1)->ActiveData().Tracks->front()->Style.LineColor, 0x123456);
+    // The card's diagram lists the data set's tracks.
+    const TDiagramPanel* diagram = page(1)->ActiveDiagram();
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->TrackSelectionCheckListBox->count(), int(first.Tracks->size()));
+}
+
+TEST_F(MainWindowFiles, SavingAReadOutAsksUntilItIsCopiedOrCancelled)
+{
+    const QString exists = path("exists.mkb");
+    const QString missingFolder = path("missing/target.mkb");
+    struct Case
+    {
+        const char* what;
+        QStringList targets; // empty: cancel
+        QList<MessageButton> answers;
+        QStringList messages; // the start of each message shown
+        QString savedAs;      // empty: still unsaved
+    };
+    const Case cases[] = {
+        {"existing target, No, then cancel",
+         {exists, ""},
+         {MessageButton::No},
+         {"File already exists, delete and replace?"},
+         ""},
+        {"new target", {path("new.mkb")}, {}, {}, path("new.mkb")},
+        {"existing target, Yes",
+         {exists},
+         {MessageButton::Yes},
+         {"File already exists, delete and replace?"},
+         exists},
+        {"target that cannot be written, then a good one",
+         {missingFolder, path("good.mkb")},
+         {},
+         {"Could not write to File: " + missingFolder + " ("},
+         path("good.mkb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeWindow();
+        ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-1.mkb"), 1));
+        ASSERT_TRUE(WriteBytes(exists, "older"));
+        readOut(path("TOVR_TempData-1.mkb"));
+        EXPECT_TRUE(window_->action("acSave")->isEnabled());
+        EXPECT_FALSE(window_->action("acSaveAs")->isEnabled());
+        for (const QString& target : c.targets)
+            dialogs_.targets.push_back(target);
+        for (MessageButton answer : c.answers)
+            script_.queueAnswer(answer);
+
+        trigger("acSave");
+
+        EXPECT_EQ(dialogs_.saveAskedFor.size(), c.targets.size());
+        ASSERT_EQ(script_.messages().size(), std::size_t(c.messages.size()));
+        for (int i = 0; i < c.messages.size(); ++i)
+            EXPECT_TRUE(script_.messages()[std::size_t(i)].text.startsWith(c.messages[i]))
+                << script_.messages()[std::size_t(i)].text.toStdString();
+        const TTOVR_FileContent shown = page(1)->ActiveData();
+        if (c.savedAs.isEmpty()) {
+            EXPECT_EQ(shown.Source, fstDevice);
+            EXPECT_EQ(Bytes(exists), "older");
+            EXPECT_TRUE(window_->action("acSave")->isEnabled());
+        } else {
+            EXPECT_EQ(shown.Source, fstDisk);
+            EXPECT_EQ(shown.filename, c.savedAs);
+            EXPECT_EQ(Bytes(c.savedAs), Bytes(path("TOVR_TempData-1.mkb")));
+            EXPECT_EQ(page(1)->lblFileName->text(), "(1/1) File: " + c.savedAs);
+            EXPECT_FALSE(window_->action("acSave")->isEnabled());
+            EXPECT_TRUE(window_->action("acSaveAs")->isEnabled());
+        }
+        // The read-out file stays where it was; a replaced target went to the trash.
+        EXPECT_TRUE(QFile::exists(path("TOVR_TempData-1.mkb")));
+        EXPECT_EQ(trash_->trashed(),
+                  c.savedAs == exists ? QStringList({"exists.mkb"}) : QStringList());
+        for (const QString& name : {path("new.mkb"), path("good.mkb"), exists})
+            QFile::remove(name);
+        trash_->empty();
+    }
+}
+
+TEST_F(MainWindowFiles, SaveCopyOntoTheDataSetsOwnFileKeepsIt)
+{
+    ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
+    const QByteArray before = Bytes(path("a1.mkb"));
+    window_->loadFile(path("a1.mkb"));
+    window_->pgcDevices->setCurrentIndex(1);
+    ASSERT_TRUE(window_->action("acSaveAs")->isEnabled());
+    dialogs_.targets.push_back(path("a1.mkb"));
+    trigger("acSaveAs");
+    EXPECT_EQ(Bytes(path("a1.mkb")), before);
+    EXPECT_TRUE(script_.messages().empty());
+    EXPECT_EQ(page(1)->ActiveData().filename, path("a1.mkb"));
+}
+
+TEST_F(MainWindowFiles, SaveWithoutItsReadOutFileSaysSoAndKeepsTheCard)
+{
+    ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-1.mkb"), 1));
+    readOut(path("TOVR_TempData-1.mkb"));
+    ASSERT_TRUE(QFile::remove(path("TOVR_TempData-1.mkb")));
+    dialogs_.targets.push_back(path("new.mkb"));
+    trigger("acSave");
+    EXPECT_EQ(script_.messageTexts(),
+              QStringList({"Could not find temporary Datafile: " + path("TOVR_TempData-1.mkb")}));
+    EXPECT_EQ(page(1)->ActiveData().Source, fstDevice);
+    EXPECT_FALSE(QFile::exists(path("new.mkb")));
+}
+
+TEST_F(MainWindowFiles, ClosingShowsAndSavesEachUnsavedCardItAsksAbout)
+{
+    ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-1.mkb"), 1));
+    ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 1));
+    ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-2.mkb"), 2));
+    // Instrument 1: the unsaved read-out behind a saved file; instrument 2: a read-out, shown.
+    readOut(path("TOVR_TempData-1.mkb"));
+    window_->loadFile(path("b1.mkb"));
+    readOut(path("TOVR_TempData-2.mkb"));
+    ASSERT_EQ(pages(), 3);
+    window_->show();
+
+    dialogs_.targets.push_back(path("saved1.mkb"));
+    script_.queueAnswer(MessageButton::Yes);
+    script_.queueAnswer(MessageButton::Cancel);
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(window_->isVisible());
+
+    EXPECT_EQ(script_.messageTexts(),
+              QStringList({"Data not saved yet! Save now?", "Data not saved yet! Save now?"}));
+    // Yes saved the card asked about, not the one that was shown before.
+    EXPECT_EQ(dialogs_.saveAskedFor, QStringList({path("TOVR_TempData-1.mkb")}));
+    EXPECT_EQ(page(1)->card(0)->Data().Source, fstDisk);
+    EXPECT_EQ(page(1)->card(0)->Data().filename, path("saved1.mkb"));
+    EXPECT_EQ(Bytes(path("saved1.mkb")), Bytes(path("TOVR_TempData-1.mkb")));
+    // Cancel at the second card: it stays unsaved and shown.
+    EXPECT_EQ(window_->pgcDevices->currentIndex(), 2);
+    EXPECT_EQ(page(2)->ActiveData().Source, fstDevice);
+
+    // Asked again, No for the rest lets the program close.
+    script_.clear();
+    script_.queueAnswer(MessageButton::No);
+    EXPECT_TRUE(window_->close());
+    EXPECT_EQ(script_.messageTexts(), QStringList({"Data not saved yet! Save now?"}));
+}
+
+TEST_F(MainWindowFiles, ExportAndPrintAreHiddenButKeepTheirStateRules)
+{
+    ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
+    window_->show();
+    window_->loadFile(path("a1.mkb"));
+    window_->pgcDevices->setCurrentIndex(1);
+    for (const char* name : {"acExport", "acPrint"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(window_->action(name)->isVisible());
+    }
+    EXPECT_TRUE(window_->actionState().fileActions().Export);
+    EXPECT_TRUE(window_->actionState().fileActions().Print);
+    // No separator is left at the end of the toolbar.
+    const QList<QAction*> tools = window_->acXToolBar->actions();
+    int visible = int(tools.size()) - 1;
+    while (visible >= 0 && !tools[visible]->isVisible())
+        --visible;
+    ASSERT_GE(visible, 0);
+    EXPECT_FALSE(tools[visible]->isSeparator());
+}
+
+TEST_F(MainWindowFiles, ApplicationSettingsAndAfterwardsTheHandbookOfTheNewCulture)
+{
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    EXPECT_FALSE(window_->action("acHandbook")->isVisible());
+    ASSERT_TRUE(WriteBytes(path("man-mkestra4-de.pdf"), "%PDF"));
+    manual_ = path("man-mkestra4-de.pdf");
+    QTest::keyClick(window_.get(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(configurations_, 1);
+    EXPECT_TRUE(window_->action("acHandbook")->isVisible());
+
+    manual_.clear();
+    trigger("acCustomize");
+    EXPECT_EQ(configurations_, 2);
+    EXPECT_FALSE(window_->action("acHandbook")->isVisible());
+}
+
+TEST_F(MainWindowFiles, WelcomePictureOpensTheProductPage)
+{
+    QStringList opened;
+    const ShellOpenHook previous = installShellOpen([&](const QString& target) {
+        opened << target;
+        return true;
+    });
+    window_->show();
+    auto* image = window_->tsWelcome->findChild<QLabel*>("imgWelcome");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(image->toolTip(), "Click to visit mKestra product page!");
+    QTest::mouseClick(image, Qt::LeftButton);
+    installShellOpen(previous);
+    EXPECT_EQ(opened, QStringList({window_->productPageUrl()}));
+    EXPECT_TRUE(window_->productPageUrl().contains("&appName="));
+}
+
+TEST_F(MainWindowFiles, ClosingAnUnsavedCardSavesThatCardFirst)
+{
+    ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-1.mkb"), 1));
+    ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 1));
+    readOut(path("TOVR_TempData-1.mkb"));
+    window_->loadFile(path("b1.mkb"));
+    page(1)->PreviousFile();
+    dialogs_.targets.push_back(path("saved.mkb"));
+    script_.queueAnswer(MessageButton::Yes);
+    page(1)->btnClose->click();
+    EXPECT_EQ(dialogs_.saveAskedFor, QStringList({path("TOVR_TempData-1.mkb")}));
+    EXPECT_EQ(Bytes(path("saved.mkb")), Bytes(path("TOVR_TempData-1.mkb")));
+    EXPECT_EQ(cardFiles(1), QStringList({"b1.mkb"}));
+}
+
+TEST_F(MainWindowFiles, F11SwitchesFullScreenOnAndOff)
+{
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    QTest::keyClick(window_.get(), Qt::Key_F11);
+    EXPECT_TRUE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window_->isMaximized());
+    QTest::keyClick(window_.get(), Qt::Key_F11);
+    EXPECT_FALSE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(window_->isMaximized());
+}

@@ -1,0 +1,17 @@
+#include "ui/data_file_dialogs.h"
+
+#include "core/dialogs/quelt_dialogues.h"
+
+TDataFileChoice TQueltDataFileDialogs::chooseToOpen(bool folderSelect)
+{
+    const TDialogueMultiResult result = dialogs_.executeDataMKestraLoad(folderSelect);
+    if (!result.Result)
+        return {};
+    return {result.Files, result.Recursive};
+}
+
+QString TQueltDataFileDialogs::chooseSaveTarget(const TTOVR_FileContent& content)
+{
+    const TDialogueResult result = dialogs_.executeDataMKestraSave(content);
+    return result.Result ? result.FileName : QString();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the main window asks the user about data files: which files or folders to open, and
+// where to save a data set. The program answers through the central file dialogs; tests answer
+// from a script.
+
+#include "core/model/records.h"
+
+#include <QString>
+#include <QStringList>
+
+class TfrmQueltDialgues;
+
+struct TDataFileChoice
+{
+    QStringList Items;      // files or folders in the dialog's order; empty when cancelled
+    bool Recursive = false; // folders: their sub-folders too
+};
+
+class TDataFileDialogs
+{
+public:
+    virtual ~TDataFileDialogs() = default;
+    // Several data files, or with folderSelect several folders.
+    virtual TDataFileChoice chooseToOpen(bool folderSelect) = 0;
+    // The file a data set is to be saved as; empty when cancelled.
+    virtual QString chooseSaveTarget(const TTOVR_FileContent& content) = 0;
+};
+
+// The central file dialogs.
+class TQueltDataFileDialogs : public TDataFileDialogs
+{
+public:
+    // `dialogs` must outlive this object.
+    explicit TQueltDataFileDialogs(TfrmQueltDialgues& dialogs) : dialogs_(dialogs) {}
+
+    TDataFileChoice chooseToOpen(bool folderSelect) override;
+    QString chooseSaveTarget(const TTOVR_FileContent& content) override;
+
+private:
+    TfrmQueltDialgues& dialogs_;
+};
