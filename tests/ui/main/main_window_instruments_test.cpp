@@ -5,6 +5,7 @@
 #include "core/model/result_codes.h"
 #include "instrument/instrument_commands.h"
 #include "instrument/windows/instrument_list_frame.h"
+#include "instrument/windows/login_window.h"
 #include "instrument/windows/users_manager.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/instrument/adapter_scenario.h"
@@ -25,6 +26,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -444,4 +447,37 @@ TEST_F(MainWindowInstruments, ManageUsersKeepsOneUsersWindowPerInstrument)
     }
     EXPECT_EQ(window_->findChildren<TusersManager*>().front()->deviceId(), kDevice);
     EXPECT_TRUE(action("acManageUsers")->isEnabled());
+}
+
+TEST_F(MainWindowInstruments, ClearLoginFollowsTheStoredLoginOfTheSelectedInstrument)
+{
+    startInstrument(QStringLiteral("login_protected.json"));
+    openWindow();
+    ASSERT_FALSE(action("acUserClear")->isEnabled());
+    // The user logs in whenever the instrument's login window is up.
+    int loginsTyped = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        TfrmTOVRLogin* form = services_->loginWindows.window(kDevice);
+        if (!form || !form->isVisible())
+            return;
+        ++loginsTyped;
+        form->findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText("admin");
+        form->findChild<QLineEdit*>(QStringLiteral("edtPin"))->setText("1234");
+        form->findChild<QPushButton*>(QStringLiteral("btnLogin"))->click();
+    });
+    user.start(10);
+
+    action("AcStop")->trigger();
+    EXPECT_EQ(loginsTyped, 1);
+    EXPECT_EQ(dialogs_.messageTexts(), QStringList({"Cycle stopped"}));
+    EXPECT_TRUE(action("acUserClear")->isEnabled());
+
+    action("acUserClear")->trigger();
+    EXPECT_FALSE(action("acUserClear")->isEnabled());
+    EXPECT_TRUE(services_->loginWindows.window(kDevice)->IsClear());
+
+    // Without the stored login the instrument's next command asks again.
+    action("AcStop")->trigger();
+    EXPECT_EQ(loginsTyped, 2);
 }
