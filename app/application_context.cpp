@@ -5,7 +5,9 @@
 #include "core/platform/environment.h"
 #include "core/settings/style_config.h"
 #include "core/settings/user_ini.h"
+#include "instrument/embedded_python_session.h"
 #include "ui/data_file_dialogs.h"
+#include "ui/instrument_services.h"
 #include "ui/main_window.h"
 #include "ui/settings_cache_stores.h"
 #include "ui/settings_form.h"
@@ -24,6 +26,9 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
     queltDialogues_ = std::make_unique<TfrmQueltDialgues>(*configManager_);
     dataFileDialogs_ = std::make_unique<TQueltDataFileDialogs>(*queltDialogues_);
     viewSettings_ = std::make_unique<TCachedViewSettings>(styleConfig_->SettingsCache());
+    instruments_ = std::make_unique<TInstrumentServices>(
+        std::make_unique<TEmbeddedPythonSession>(PythonRuntime::instance()));
+    instruments_->useStyleConfig(*styleConfig_);
     TMainWindowServices services;
     services.manualPath = styleConfig_->PdfPath();
     services.manualForCulture = [this] {
@@ -34,12 +39,14 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
     services.settingsCache = &styleConfig_->SettingsCache();
     services.viewSettings = viewSettings_.get();
     services.editConfiguration = [this] { settingsForm_->editConfiguration(); };
+    services.instruments = instruments_.get();
     mainWindow_ = std::make_unique<TV4Main>(services);
 }
 
 TApplicationContext::~TApplicationContext()
 {
     mainWindow_.reset();
+    instruments_.reset();
     viewSettings_.reset();
     dataFileDialogs_.reset();
     queltDialogues_.reset();
@@ -55,6 +62,8 @@ void TApplicationContext::loadCulture()
 
 void TApplicationContext::start()
 {
+    // The registration service's question, when it does not answer, comes before the window.
+    mainWindow_->initInstrumentList();
     mainWindow_->show();
     TStartupCommandHooks hooks;
     hooks.writeLine = [](const QString& line) {

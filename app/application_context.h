@@ -1,8 +1,9 @@
 #pragma once
 // Everything the program creates at start-up, in its order: the localizer, the logging set-up,
 // the start-up data module (folders, first-run wizard, Python runtime, settings cache), the user
-// INI, the culture it names, then the windows. The windows go first at the end, the user INI
-// after them (a window may still read it while it closes), the data modules last.
+// INI, the culture it names, what the main window uses (settings window, file dialogs, the
+// instrument side), then the main window. The main window goes first at the end, what it uses and
+// the user INI after it (a window may still use them while it closes), the data modules last.
 
 #include "core/i18n/dm_localizer.h"
 #include "core/settings/logging_init.h"
@@ -13,6 +14,7 @@
 class TCachedViewSettings;
 class TConfigManager;
 class TDMStyleConfig;
+class TInstrumentServices;
 class TQueltDataFileDialogs;
 class TV4Main;
 class TfrmQueltDialgues;
@@ -44,5 +46,8 @@ private:
     std::unique_ptr<TfrmQueltDialgues> queltDialogues_;
     std::unique_ptr<TQueltDataFileDialogs> dataFileDialogs_;
     std::unique_ptr<TCachedViewSettings> viewSettings_;
+    // Before the main window, which installs the access routine's hooks and uses them until it
+    // goes.
+    std::unique_ptr<TInstrumentServices> instruments_;
     std::unique_ptr<TV4Main> mainWindow_;
 };

@@ -137,6 +137,8 @@ TV4Main::TV4Main(const TMainWindowServices& services, QWidget* parent)
     createMenus();
     createToolbar();
     createFileActions();
+    createInstrumentList();
+    connectInstrumentActions();
 }
 
 QAction* TV4Main::action(const QString& name) const
@@ -256,6 +258,7 @@ void TV4Main::applyActionState()
     action(QStringLiteral("acSaveAs"))->setEnabled(files.SaveCopy);
     action(QStringLiteral("acExport"))->setEnabled(files.Export);
     action(QStringLiteral("acPrint"))->setEnabled(files.Print);
+    applyInstrumentListState();
 }
 
 void TV4Main::pgcDevicesChange()

@@ -12,6 +12,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 class QAction;
@@ -19,6 +21,8 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class TInstrumentPage;
+class TfrmInstrumentList;
+class TusersManager;
 
 class TV4Main : public QMainWindow
 {
@@ -27,6 +31,7 @@ class TV4Main : public QMainWindow
 public:
     // The services must outlive the window.
     explicit TV4Main(const TMainWindowServices& services, QWidget* parent = nullptr);
+    ~TV4Main() override;
 
     // The action of that name (its component name, e.g. "acOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
@@ -37,6 +42,19 @@ public:
     void AfterDeviceOperation(const TInstrumentChoice& choice);
     // A choice in the instrument chooser or a state change; no effect during an operation.
     void UpdateDeviceActions(const TInstrumentChoice& choice);
+
+    // Instrument side (only with instrument services). Hooks the instrument list up: client
+    // identity, service address, first device list (its question comes before the window
+    // shows), refresh timer. Call once, before the window is first shown.
+    void initInstrumentList();
+    // Refreshes the instrument list at once, then re-evaluates the instrument actions.
+    void UpdateDeviceActions();
+    // After every change of the instrument list: drop-down width, state of the selection.
+    void OnListChange();
+    // What the chooser shows now, for the action state.
+    TInstrumentChoice instrumentChoice() const;
+    // The instrument chooser under the toolbar; nullptr without instrument services.
+    TfrmInstrumentList* iLInstrumentListFrame = nullptr;
 
     // The active page or card changed: Save, Save Copy, Export and Print follow its data set.
     void pgcDevicesChange();
@@ -88,10 +106,37 @@ private:
     void editConfiguration();
     TViewSettingsStore& viewSettings();
 
+    // Instrument side (main_window_instruments.cpp).
+    using TInstrumentCallback = void (TV4Main::*)(QObject* Sender, std::uint8_t& Error);
+    void createInstrumentList();
+    void connectInstrumentActions();
+    void executeOnInstrument(QAction* sender, TInstrumentCallback callback);
+    void evaluateDeviceActions();
+    void applyInstrumentListState();
+    void closeCardShowing(const QString& file);
+    void getDataCallback(QObject* Sender, std::uint8_t& Error);
+    void deleteCallback(QObject* Sender, std::uint8_t& Error);
+    void startCallback(QObject* Sender, std::uint8_t& Error);
+    void stopCallback(QObject* Sender, std::uint8_t& Error);
+    void timeCallback(QObject* Sender, std::uint8_t& Error);
+    void manageUsersCallback(QObject* Sender, std::uint8_t& Error);
+    void clearLoginCallback(QObject* Sender, std::uint8_t& Error);
+
     TMainWindowServices services_;
     TUnkeptDiagramSettings unkeptSettings_;
     QString _Url;
     QHash<QString, QAction*> actions_;
     TMainActionState state_;
     bool shown_ = false;
+
+    // Instrument side.
+    TLocalApplication _App;
+    // Full path of the last temporary read-out file; cleared when Get Data starts.
+    QString _lastFile;
+    // The users window of each instrument id; the windows are children of this window.
+    std::map<QString, TusersManager*> _userManager;
+    int cbbsize = 0;
+    int _lastState = 0;
+    // The registration-service client started; without it the window has no instruments.
+    bool instrumentListReady_ = false;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 
 class TDataFileDialogs;
+class TInstrumentServices;
 class TSettingsCache;
 class TViewSettingsStore;
 
@@ -24,4 +25,6 @@ struct TMainWindowServices
     TViewSettingsStore* viewSettings = nullptr;
     // Opens the application settings window modally.
     std::function<void()> editConfiguration;
+    // The instrument side; without it the window has no instrument list.
+    TInstrumentServices* instruments = nullptr;
 };

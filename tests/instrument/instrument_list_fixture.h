@@ -5,6 +5,8 @@
 
 #include "instrument/embedded_python_session.h"
 #include "instrument/instrument_list.h"
+#include "tests/instrument/adapter_scenario.h"
+#include "tests/instrument/embedded_adapter_session.h"
 #include "tests/support/python/python_child_session.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/simulator/simulator_process.h"
@@ -17,26 +19,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline const QString kDeviceFilter =
-    QStringLiteral("[{\"family\": 5, \"type\": list(range(1, 16))},{\"family\": 6, \"type\": "
-                   "list(range(1, 32))}]");
-
-inline QJsonObject Device(const QString& id, int state = 1, int port = 50000)
-{
-    return {{"id", id},       {"name", id.section(QLatin1Char('.'), 0, 0)},
-            {"state", state}, {"family", 5},
-            {"type", 4},      {"serial_number", 17},
-            {"host", "pc7"},  {"socket", QJsonObject{{"ip", "127.0.0.1"}, {"port", port}}}};
-}
-
-// One line of the stand-in's journal: a call with its arguments and what it raised.
-struct AdapterCall
-{
-    QString call;
-    QStringList args;
-    QString raised;
-};
 
 enum class SessionKind { Embedded, Child };
 
@@ -74,11 +56,6 @@ private:
     std::unique_ptr<TPythonSession> inner_;
 };
 
-inline QString AppAdapterFolder()
-{
-    return QDir(SimulatorProcess::simulatorDirectory()).filePath(QStringLiteral("../app-adapter"));
-}
-
 class InstrumentListFixture : public ::testing::TestWithParam<SessionKind>
 {
 protected:
@@ -86,20 +63,9 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         if (GetParam() == SessionKind::Embedded) {
-            PythonRuntime& runtime = PythonRuntime::instance();
-            PythonLoadError error;
-            ASSERT_TRUE(runtime.Load(QStringLiteral(MKESTRA_PYTHON_RUNTIME), &error))
-                << error.message.toStdString();
-            runtime.Initialize({AppAdapterFolder()});
-            auto embedded = std::make_unique<TEmbeddedPythonSession>(runtime);
-            // One interpreter for the whole program: a fresh stand-in and its files per test.
-            embedded->setText(QStringLiteral("_mk_scenario"), scenarioPath());
-            embedded->setText(QStringLiteral("_mk_journal"), journalPath());
-            embedded->run(
-                {QStringLiteral("import importlib, os, app_adapter.app_adapter"),
-                 QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_SCENARIO'] = _mk_scenario"),
-                 QStringLiteral("os.environ['MKESTRA_APP_ADAPTER_JOURNAL'] = _mk_journal"),
-                 QStringLiteral("importlib.reload(app_adapter.app_adapter)")});
+            QString failure;
+            auto embedded = EmbeddedAdapterSession(scenarioPath(), journalPath(), failure);
+            ASSERT_TRUE(embedded) << failure.toStdString();
             session = std::make_unique<CountingSession>(std::move(embedded));
         } else {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -140,43 +106,9 @@ protected:
         list->Initialize(*session);
     }
 
-    std::vector<QJsonObject> journal() const
-    {
-        std::vector<QJsonObject> lines;
-        QFile file(journalPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return lines;
-        while (!file.atEnd()) {
-            const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
-            if (!line.isEmpty())
-                lines.push_back(line);
-        }
-        return lines;
-    }
-
-    // The calls that name a device (reservations, states, releases), in order.
-    std::vector<AdapterCall> deviceCalls() const
-    {
-        std::vector<AdapterCall> calls;
-        for (const QJsonObject& line : journal()) {
-            const QString call = line.value(QStringLiteral("call")).toString();
-            if (call.isEmpty() || call == QStringLiteral("get_device_list"))
-                continue;
-            AdapterCall entry{call, {}, line.value(QStringLiteral("raised")).toString()};
-            for (const QJsonValue arg : line.value(QStringLiteral("args")).toArray())
-                entry.args << arg.toString();
-            calls.push_back(entry);
-        }
-        return calls;
-    }
-
-    QStringList callNames() const
-    {
-        QStringList names;
-        for (const AdapterCall& call : deviceCalls())
-            names << call.call + QLatin1Char(' ') + call.args.value(call.args.size() - 1);
-        return names;
-    }
+    std::vector<QJsonObject> journal() const { return ReadAdapterJournal(journalPath()); }
+    std::vector<AdapterCall> deviceCalls() const { return AdapterDeviceCalls(journalPath()); }
+    QStringList callNames() const { return AdapterCallNames(journalPath()); }
 
     QTemporaryDir folder;
     ScriptedDialogService dialogs;

@@ -1,0 +1,483 @@
+// The main window's instrument side end to end: the registration-service stand-in (its Python
+// texts run in a python3 child) lists and reserves the instruments, the simulator plays the one
+// that is served, and both journals show what the window's actions did.
+
+#include "core/model/result_codes.h"
+#include "instrument/instrument_commands.h"
+#include "instrument/windows/instrument_list_frame.h"
+#include "instrument/windows/login_window.h"
+#include "instrument/windows/users_manager.h"
+#include "tests/core/text/qstring_printer.h"
+#include "tests/instrument/adapter_scenario.h"
+#include "tests/instrument/embedded_adapter_session.h"
+#include "tests/instrument/test_timeouts.h"
+#include "tests/support/python/python_child_session.h"
+#include "tests/support/scripted_dialog_service.h"
+#include "tests/support/simulator/simulator_process.h"
+#include "ui/instrument_page.h"
+#include "ui/instrument_services.h"
+#include "ui/logic/main_actions.h"
+#include "ui/main_window.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kDevice = QStringLiteral("SIM.4711.1");
+
+const QStringList kOneServedOperation = {"get_socket_address " + kDevice,
+                                         "get_device_state " + kDevice, "release_device " + kDevice,
+                                         "get_device_state " + kDevice};
+
+// Logs in as the simulator's administrator, after doing what the test asks at that moment.
+class ScriptedLogin : public TLoginPrompt
+{
+public:
+    bool askLogin(const QString&, TLoginState& state, TCommandExchange& exchange) override
+    {
+        if (onAsk)
+            onAsk();
+        state._userName = QStringLiteral("admin");
+        state._pin = 1234;
+        state._succeeded = state.login(exchange) == kResultOk;
+        state._loggedIn = state._succeeded;
+        return state._succeeded;
+    }
+    std::function<void()> onAsk;
+};
+
+class MainWindowInstruments : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        ASSERT_TRUE(QDir().mkpath(temporaryFolder()));
+    }
+
+    QString temporaryFolder() const { return folder_.filePath(QStringLiteral("tmp")); }
+    QString scenarioPath() const { return folder_.filePath(QStringLiteral("scenario.json")); }
+    QString journalPath() const { return folder_.filePath(QStringLiteral("journal.jsonl")); }
+
+    // Starts the simulated instrument of `scenario` and lists it as kDevice in state `state`,
+    // followed by the other ids (available, at the same address).
+    void startInstrument(const QString& scenario, int state = kInstrumentStateAvailable,
+                         const QStringList& otherIds = {})
+    {
+        simulator_ =
+            std::make_unique<SimulatorProcess>(SimulatorProcess::bundledScenario(scenario));
+        ASSERT_TRUE(simulator_->start()) << simulator_->failure().toStdString();
+        QJsonArray devices{Device(kDevice, state, simulator_->port())};
+        for (const QString& id : otherIds)
+            devices.append(Device(id, kInstrumentStateAvailable, simulator_->port()));
+        writeService({{"devices", devices}});
+    }
+
+    void writeService(const QJsonObject& scenario)
+    {
+        QFile file(scenarioPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(scenario).toJson());
+    }
+
+    // The window over its own instrument services, hooked up as the program does before showing
+    // it; `clientFolder` is where the registration service's client package is looked for.
+    void openWindow(const QString& clientFolder = AppAdapterFolder())
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MKESTRA_APP_ADAPTER_SCENARIO"), scenarioPath());
+        environment.insert(QStringLiteral("MKESTRA_APP_ADAPTER_JOURNAL"), journalPath());
+        auto session = std::make_unique<PythonChildSession>(clientFolder, environment);
+        ASSERT_TRUE(session->started());
+        openWindow(std::move(session));
+    }
+
+    // The same in the program's own embedded runtime (one interpreter per process: a fresh
+    // stand-in reading this test's files).
+    void openWindowEmbedded()
+    {
+        QString failure;
+        auto session = EmbeddedAdapterSession(scenarioPath(), journalPath(), failure);
+        ASSERT_TRUE(session) << failure.toStdString();
+        openWindow(std::move(session));
+    }
+
+    void openWindow(std::unique_ptr<TPythonSession> session)
+    {
+        services_ = std::make_unique<TInstrumentServices>(std::move(session), PatientTimeouts());
+        services_->temporaryFolder = temporaryFolder();
+        services_->isClockSetAutomatically = [this] { return clockSetAutomatically_; };
+        services_->askPeriod = [this](std::uint8_t& mode, TRealTime&, TRealTime&) {
+            ++periodsAsked_;
+            // Runs at the read-out's first event pumping.
+            if (duringReadOut_)
+                QTimer::singleShot(0, window_.get(), duringReadOut_);
+            mode = 0;
+            return true;
+        };
+        TMainWindowServices services;
+        services.instruments = services_.get();
+        window_ = std::make_unique<TV4Main>(services);
+        window_->initInstrumentList();
+        // Messages the hook-up queued for after the window is up.
+        QCoreApplication::processEvents();
+    }
+
+    QAction* action(const char* name) const { return window_->action(QString::fromLatin1(name)); }
+    TInstrumentList& list() const { return window_->iLInstrumentListFrame->list(); }
+    QStringList serviceCalls() const { return AdapterCallNames(journalPath()); }
+
+    // The command codes the instrument received since `from` requests.
+    std::vector<int> commandsSince(std::size_t from) const
+    {
+        std::vector<int> codes;
+        const std::vector<QByteArray> requests = simulator_->requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            codes.push_back(requests[i].isEmpty() ? -1 : std::uint8_t(requests[i][0]));
+        return codes;
+    }
+
+    // The instrument actions (device, data and settings control) that are enabled.
+    QStringList enabledInstrumentActions() const
+    {
+        QStringList names;
+        for (const TMainActionDef& def : MainActions())
+            if (IsInstrumentCategory(def.Category) && action(def.Name)->isEnabled())
+                names << QString::fromLatin1(def.Name);
+        return names;
+    }
+
+    QTemporaryDir folder_;
+    ScriptedDialogService dialogs_;
+    std::unique_ptr<SimulatorProcess> simulator_;
+    std::unique_ptr<TInstrumentServices> services_;
+    std::unique_ptr<TV4Main> window_;
+    bool clockSetAutomatically_ = false;
+    int periodsAsked_ = 0;
+    std::function<void()> duringReadOut_;
+};
+
+} // namespace
+
+TEST_F(MainWindowInstruments, GetDataPlacesTheReadOutFromItsTemporaryFile)
+{
+    // The service's texts run in a python3 child and in the program's own embedded runtime.
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded runtime" : "python3 child");
+        window_.reset();
+        services_.reset();
+        QFile::remove(journalPath());
+        periodsAsked_ = 0;
+        startInstrument(QStringLiteral("probe_type2.json"));
+        if (embedded)
+            openWindowEmbedded();
+        else
+            openWindow();
+        ASSERT_TRUE(action("AcGetData")->isEnabled());
+
+        action("AcGetData")->trigger();
+
+        EXPECT_EQ(periodsAsked_, 1);
+        EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.messageTexts().join('|').toStdString();
+        ASSERT_EQ(window_->pgcDevices->count(), 2);
+        const TTOVR_FileContent placed = window_->instrumentPage(1)->ActiveData();
+        EXPECT_EQ(placed.Source, fstDevice);
+        const QFileInfo file(placed.filename);
+        EXPECT_TRUE(file.isAbsolute());
+        EXPECT_TRUE(file.exists());
+        EXPECT_EQ(file.absolutePath(), QFileInfo(temporaryFolder()).absoluteFilePath());
+        EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("TOVR_TempData-")));
+        EXPECT_EQ(serviceCalls(), kOneServedOperation);
+        EXPECT_TRUE(list().ConnectedInstruments().empty());
+        EXPECT_FALSE(services_->connection.connected());
+        // The after-hook re-evaluated the actions for the instrument, available again.
+        EXPECT_TRUE(action("AcGetData")->isEnabled());
+        EXPECT_TRUE(window_->iLInstrumentListFrame->isEnabled());
+    }
+}
+
+TEST_F(MainWindowInstruments, EachActionSendsItsCommandsWithinOneReservation)
+{
+    struct Row
+    {
+        const char* action;
+        MessageButton answer; // to the question asked first, if any
+        std::vector<int> sent;
+        QString firstMessage; // empty: nothing shown
+    };
+    const Row rows[] = {
+        {"acDelete", MessageButton::No, {}, "You really want to clear data?"},
+        {"acDelete", MessageButton::Yes, {kCmdClearDataMemory}, "You really want to clear data?"},
+        {"AcStop", MessageButton::Ok, {kCmdStopMeasurement}, "Cycle stopped"},
+        {"acTime", MessageButton::Ok, {kCmdReadModuleID, kCmdSetRealTimeClock}, "Clock set to: "},
+        {"AcStart", MessageButton::Ok, {}, "Cycle \"Fast\" started"},
+        {"acUserClear", MessageButton::Ok, {}, ""},
+    };
+    startInstrument(QStringLiteral("logger_type4.json"));
+    openWindow();
+    services_->startSampling = [](TCommandExchange&, QString& name, std::uint8_t& err) {
+        name = QStringLiteral("Fast");
+        err = kResultOk;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.action) + " " + std::to_string(int(row.answer)));
+        QFile::remove(journalPath());
+        dialogs_.clear();
+        dialogs_.queueAnswer(row.answer);
+        const std::size_t before = simulator_->requests().size();
+
+        // Clear Login is disabled without a stored login; its handler still serves the instrument.
+        Q_EMIT action(row.action)->triggered();
+
+        EXPECT_EQ(commandsSince(before), row.sent);
+        if (row.firstMessage.isEmpty())
+            EXPECT_TRUE(dialogs_.messages().empty());
+        else
+            EXPECT_TRUE(!dialogs_.messages().empty() &&
+                        dialogs_.messages()[0].text.startsWith(row.firstMessage))
+                << dialogs_.messageTexts().join('|').toStdString();
+        EXPECT_EQ(serviceCalls(), kOneServedOperation);
+    }
+}
+
+TEST_F(MainWindowInstruments, NothingStartsInsideARunningReadOut)
+{
+    startInstrument(QStringLiteral("probe_type2.json"), kInstrumentStateAvailable,
+                    QStringList{QStringLiteral("OTHER.1")});
+    openWindow();
+    QStringList enabledDuring;
+    bool closed = true;
+    bool frameEnabled = true;
+    duringReadOut_ = [&] {
+        // A choice in the chooser (the other instrument, available) and a refresh tick.
+        list().selectEntry(1);
+        Q_EMIT window_->iLInstrumentListFrame->combo()->activated(1);
+        list().timerTimer();
+        // A second Get Data and a deletion, as a shortcut or a queued trigger would bring them.
+        Q_EMIT action("AcGetData")->triggered();
+        Q_EMIT action("acDelete")->triggered();
+        window_->UpdateDeviceActions();
+        enabledDuring = enabledInstrumentActions();
+        frameEnabled = window_->iLInstrumentListFrame->isEnabled();
+        closed = window_->close();
+    };
+
+    action("AcGetData")->trigger();
+
+    EXPECT_EQ(enabledDuring, QStringList());
+    EXPECT_FALSE(frameEnabled);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(periodsAsked_, 1);
+    // No question of the deletion, nothing reserved or sent a second time.
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.messageTexts().join('|').toStdString();
+    EXPECT_EQ(serviceCalls(), kOneServedOperation);
+    const std::vector<int> sent = commandsSince(0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), int(kCmdReadModuleInfo)), 1);
+    ASSERT_EQ(window_->pgcDevices->count(), 2);
+    EXPECT_EQ(window_->instrumentPage(1)->cardCount(), 1);
+    EXPECT_TRUE(action("AcGetData")->isEnabled());
+}
+
+TEST_F(MainWindowInstruments, AnInstrumentNoLongerReservedIsReportedAndNothingPlaced)
+{
+    startInstrument(QStringLiteral("login_protected.json"));
+    openWindow();
+    // The reservation ends while the instrument is being served (here: when it asks for a login).
+    ScriptedLogin login;
+    login.onAsk = [this] { list().ReleaseDevId(kDevice); };
+    services_->logins.setPrompt(&login);
+
+    action("AcGetData")->trigger();
+
+    EXPECT_EQ(dialogs_.messageTexts(), QStringList({"(32) An error occured!"}));
+    EXPECT_EQ(periodsAsked_, 0);
+    EXPECT_EQ(window_->pgcDevices->count(), 1);
+    EXPECT_EQ(serviceCalls().count("release_device " + kDevice), 1);
+    EXPECT_TRUE(action("AcGetData")->isEnabled());
+}
+
+TEST_F(MainWindowInstruments, AnUnexpectedReadOutFailureLeavesTheWindowUsable)
+{
+    startInstrument(QStringLiteral("logger_type4.json"));
+    openWindow();
+    // The read-out file cannot be written: its folder is gone.
+    services_->temporaryFolder = folder_.filePath(QStringLiteral("gone"));
+
+    action("AcGetData")->trigger();
+
+    EXPECT_EQ(dialogs_.messageTexts(),
+              QStringList({"Could not load Data due an unexpected error."}));
+    EXPECT_EQ(window_->pgcDevices->count(), 1);
+    EXPECT_EQ(serviceCalls(), kOneServedOperation);
+    EXPECT_TRUE(action("AcGetData")->isEnabled());
+    EXPECT_TRUE(window_->close());
+}
+
+TEST_F(MainWindowInstruments, OnlyAnAvailableInstrumentEnablesTheInstrumentActions)
+{
+    struct Row
+    {
+        int state;
+        bool clockSetAutomatically;
+        bool enabled;
+    };
+    const Row rows[] = {
+        {1, false, true}, {1, true, true}, {2, false, false}, {6, false, false}, {0, false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << "state " << row.state << " clock automatic " << row.clockSetAutomatically);
+        window_.reset();
+        services_.reset();
+        simulator_.reset();
+        clockSetAutomatically_ = row.clockSetAutomatically;
+        startInstrument(QStringLiteral("empty_memory.json"), row.state);
+        openWindow();
+        window_->show();
+
+        QStringList expected;
+        if (row.enabled) {
+            for (const TMainActionDef& def : MainActions())
+                if (IsInstrumentCategory(def.Category))
+                    expected << QString::fromLatin1(def.Name);
+            expected.removeAll(QStringLiteral("acUserClear")); // no login stored
+            if (row.clockSetAutomatically)
+                expected.removeAll(QStringLiteral("acTime"));
+        }
+        EXPECT_EQ(enabledInstrumentActions(), expected);
+        EXPECT_TRUE(action("acOpen")->isEnabled());
+        EXPECT_TRUE(action("actFolderOpen")->isEnabled());
+        EXPECT_TRUE(action("acCustomize")->isEnabled());
+        if (row.clockSetAutomatically) {
+            EXPECT_FALSE(action("acTime")->isVisible());
+            EXPECT_EQ(action("acTime")->toolTip(),
+                      "RTC is automatically set by the registration service");
+        }
+    }
+}
+
+TEST_F(MainWindowInstruments, WithoutAServiceTheWindowWorksWithoutInstruments)
+{
+    struct Row
+    {
+        const char* name;
+        bool clientInstalled;
+        QString message;
+    };
+    QTemporaryDir noClient;
+    ASSERT_TRUE(noClient.isValid());
+    const Row rows[] = {
+        {"client package missing", false,
+         "The registration service client could not be started, so no instrument can be reached "
+         "in this session."},
+        {"service not answering", true, "Error acquiring the list of connected instruments."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window_.reset();
+        services_.reset();
+        dialogs_.clear();
+        writeService({{"service", "down"}});
+        openWindow(row.clientInstalled ? AppAdapterFolder() : noClient.path());
+        window_->show();
+
+        ASSERT_EQ(dialogs_.messages().size(), 1u)
+            << dialogs_.messageTexts().join('|').toStdString();
+        EXPECT_TRUE(dialogs_.messages()[0].text.startsWith(row.message))
+            << dialogs_.messages()[0].text.toStdString();
+        EXPECT_FALSE(window_->iLInstrumentListFrame->isEnabled());
+        EXPECT_FALSE(list().timer().isActive());
+        EXPECT_EQ(enabledInstrumentActions(), QStringList());
+        Q_EMIT action("AcGetData")->triggered();
+        EXPECT_EQ(dialogs_.messages().size(), 1u);
+        EXPECT_TRUE(action("acOpen")->isEnabled());
+        EXPECT_TRUE(window_->close());
+    }
+}
+
+TEST_F(MainWindowInstruments, TheDropDownListIsWidenedForALongEntry)
+{
+    const QString longName = QStringLiteral("Radon monitor in the north wing of the old cellar");
+    QJsonObject device = Device(kDevice);
+    device.insert("name", longName);
+    writeService({{"devices", QJsonArray{device}}});
+    openWindow();
+    QComboBox* combo = window_->iLInstrumentListFrame->combo();
+    const int textWidth = QFontMetrics(combo->font()).horizontalAdvance(longName);
+    ASSERT_GT(textWidth, combo->width());
+    EXPECT_EQ(combo->view()->minimumWidth(), textWidth + 16);
+}
+
+TEST_F(MainWindowInstruments, ManageUsersKeepsOneUsersWindowPerInstrument)
+{
+    startInstrument(QStringLiteral("logger_type4.json"));
+    openWindow();
+    // Closes the users window as soon as it waits for the user.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(10);
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const std::size_t before = simulator_->requests().size();
+        action("acManageUsers")->trigger();
+        const std::vector<int> sent = commandsSince(before);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), kCmdReadModuleID);
+        // The users are read again each time the window is shown.
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), int(kCmdReadUser)), 8);
+        EXPECT_EQ(window_->findChildren<TusersManager*>().size(), 1);
+    }
+    EXPECT_EQ(window_->findChildren<TusersManager*>().front()->deviceId(), kDevice);
+    EXPECT_TRUE(action("acManageUsers")->isEnabled());
+}
+
+TEST_F(MainWindowInstruments, ClearLoginFollowsTheStoredLoginOfTheSelectedInstrument)
+{
+    startInstrument(QStringLiteral("login_protected.json"));
+    openWindow();
+    ASSERT_FALSE(action("acUserClear")->isEnabled());
+    // The user logs in whenever the instrument's login window is up.
+    int loginsTyped = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        TfrmTOVRLogin* form = services_->loginWindows.window(kDevice);
+        if (!form || !form->isVisible())
+            return;
+        ++loginsTyped;
+        form->findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText("admin");
+        form->findChild<QLineEdit*>(QStringLiteral("edtPin"))->setText("1234");
+        form->findChild<QPushButton*>(QStringLiteral("btnLogin"))->click();
+    });
+    user.start(10);
+
+    action("AcStop")->trigger();
+    EXPECT_EQ(loginsTyped, 1);
+    EXPECT_EQ(dialogs_.messageTexts(), QStringList({"Cycle stopped"}));
+    EXPECT_TRUE(action("acUserClear")->isEnabled());
+
+    action("acUserClear")->trigger();
+    EXPECT_FALSE(action("acUserClear")->isEnabled());
+    EXPECT_TRUE(services_->loginWindows.window(kDevice)->IsClear());
+
+    // Without the stored login the instrument's next command asks again.
+    action("AcStop")->trigger();
+    EXPECT_EQ(loginsTyped, 2);
+}

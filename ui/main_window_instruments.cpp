@@ -1,0 +1,358 @@
+// The main window's instrument side: the instrument chooser under the toolbar, the access
+// routine's hooks around every operation, and the instrument actions, each run through
+// ExecuteOnInstruments for the instrument selected in the chooser.
+//
+// An operation pumps events (read-out progress, modal dialogs) and the communication window is
+// not modal, so refresh ticks, choices and triggers can arrive while it runs. The instrument
+// actions and the chooser stay disabled from the before-hook to the after-hook, and a handler
+// that still runs then starts nothing: a second operation inside the first would reserve and
+// talk to an instrument that is being served.
+
+#include "core/i18n/translate.h"
+#include "core/model/result_codes.h"
+#include "core/platform/debug_output.h"
+#include "core/platform/dialog_service.h"
+#include "core/platform/environment.h"
+#include "core/text/format.h"
+#include "instrument/instrument_commands.h"
+#include "instrument/readout.h"
+#include "instrument/windows/instrument_list_frame.h"
+#include "instrument/windows/users_manager.h"
+#include "ui/instrument_page.h"
+#include "ui/instrument_services.h"
+#include "ui/logic/data_readout.h"
+#include "ui/logic/get_data_flow.h"
+#include "ui/logic/instrument_actions.h"
+#include "ui/logic/workstation.h"
+#include "ui/main_window.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QMetaObject>
+#include <QTabWidget>
+#include <QToolBar>
+#include <algorithm>
+#include <system_error>
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return translate(QStringLiteral("TV4Main"), QString::fromUtf8(text));
+}
+
+// The instruments this program works with: family 5 types 1 to 15, family 6 types 1 to 31.
+const QString kDeviceFilter =
+    QStringLiteral("[{\"family\": 5, \"type\": list(range(1, 16))},{\"family\": 6, \"type\": "
+                   "list(range(1, 32))}]");
+const QString kDefaultZfdIp = QStringLiteral("[::1]");
+const QString kDefaultZfdPort = QStringLiteral("8008");
+// Extra room of the drop-down list beside its widest entry.
+constexpr int kDropDownMargin = 16;
+
+// A user or host name the system refuses to tell leaves that part of the identity empty.
+QString LowerOrEmpty(QString (*name)())
+{
+    try {
+        return name().toLower();
+    } catch (const std::system_error& error) {
+        DebugOutput(DebugArea::Ui, QString::fromLocal8Bit(error.what()));
+        return QString();
+    }
+}
+
+} // namespace
+
+void TV4Main::createInstrumentList()
+{
+    if (!services_.instruments)
+        return;
+    addToolBarBreak();
+    QToolBar* holder = addToolBar(QStringLiteral("iLInstrumentList"));
+    holder->setObjectName(QStringLiteral("iLInstrumentListBar"));
+    holder->setMovable(false);
+    holder->toggleViewAction()->setVisible(false);
+    iLInstrumentListFrame = new TfrmInstrumentList(holder);
+    iLInstrumentListFrame->setObjectName(QStringLiteral("iLInstrumentListFrame"));
+    iLInstrumentListFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    holder->addWidget(iLInstrumentListFrame);
+    // Until the registration service's client has started there is nothing to choose.
+    iLInstrumentListFrame->setEnabled(false);
+
+    TInstrumentOperations& operations = services_.instruments->operations;
+    operations.OnBeforeExecute = [this](QObject*) { DisableDeviceActions(); };
+    operations.OnAfterExecute = [this](QObject*) {
+        if (instrumentListReady_) {
+            // A service that fails now must not leave the actions disabled for good.
+            try {
+                iLInstrumentListFrame->list().timerTimer();
+            } catch (const std::exception& error) {
+                DebugOutput(DebugArea::Ui, QString::fromLocal8Bit(error.what()));
+            }
+        }
+        AfterDeviceOperation(instrumentChoice());
+    };
+}
+
+TV4Main::~TV4Main()
+{
+    if (!services_.instruments)
+        return;
+    TInstrumentServices& instruments = *services_.instruments;
+    instruments.operations.OnBeforeExecute = nullptr;
+    instruments.operations.OnAfterExecute = nullptr;
+    // The communication window belongs to the services, which outlive this window.
+    if (instruments.communication.parentWidget() == this)
+        instruments.communication.setParent(nullptr, instruments.communication.windowFlags());
+    // The list releases every instrument it still holds; nothing of this window may react.
+    iLInstrumentListFrame->list().OnChange = nullptr;
+    delete iLInstrumentListFrame;
+    iLInstrumentListFrame = nullptr;
+}
+
+void TV4Main::initInstrumentList()
+{
+    if (!iLInstrumentListFrame || instrumentListReady_)
+        return;
+    TInstrumentServices& instruments = *services_.instruments;
+    TInstrumentList& list = iLInstrumentListFrame->list();
+
+    _App.App = MakeInstanceId(QString());
+    _App.User = LowerOrEmpty(&GetWindowsUserName);
+    _App.Host = LowerOrEmpty(&GetDnsHostName);
+    QString ip;
+    QString port;
+    const bool configured = instruments.getZfdValues(ip, port, _App.App);
+    list.timer().stop();
+    list.ZfdIp = configured ? ip : kDefaultZfdIp;
+    list.ZfdPort = configured ? port : kDefaultZfdPort;
+    list.App = Format(QStringLiteral("%s - %s - %s"), {_App.App, _App.User, _App.Host});
+    list.DevFilter = kDeviceFilter;
+    list.OnChange = [this] { OnListChange(); };
+    // After the frame's own handler has marked the chosen entry.
+    connect(iLInstrumentListFrame->combo(), &QComboBox::activated, this,
+            [this] { UpdateDeviceActions(); });
+
+    // The timer runs during the first device list, so that the answer Abort to the service's
+    // question (which stops it) is seen: the program then goes on without instruments.
+    list.timer().start();
+    try {
+        list.Initialize(*instruments.python);
+        instrumentListReady_ = list.timer().isActive();
+    } catch (const std::exception& error) {
+        // No client package (no service installed) or no runtime: the window works without
+        // instruments. The message waits until the window is up, so that the start-up is never
+        // held by it.
+        list.timer().stop();
+        const QString reason = QString::fromLocal8Bit(error.what());
+        DebugOutput(DebugArea::Ui, QStringLiteral("initInstrumentList: ") + reason);
+        QMetaObject::invokeMethod(
+            this,
+            [reason] {
+                showMessageText(Format(Tr("The registration service client could not be started, "
+                                          "so no instrument can be reached in this session.%s%s"),
+                                       {QStringLiteral("\n\n"), reason}),
+                                MessageIcon::Error);
+            },
+            Qt::QueuedConnection);
+    }
+    instruments.communication.setParent(this, instruments.communication.windowFlags());
+    evaluateDeviceActions();
+}
+
+TInstrumentChoice TV4Main::instrumentChoice() const
+{
+    TInstrumentChoice choice;
+    if (!iLInstrumentListFrame)
+        return choice;
+    const TInstrumentList& list = iLInstrumentListFrame->list();
+    const TInstrumentCombo& combo = list.combo();
+    choice.HasEntries = instrumentListReady_ && !combo.entries.empty();
+    if (combo.selected >= 0 && combo.selected < static_cast<int>(combo.entries.size()))
+        choice.SelectedState = combo.entries[static_cast<std::size_t>(combo.selected)].icon;
+    const QStringList marked = list.markedIds();
+    const std::vector<int> states = list.markedStates();
+    choice.HasMarked = !marked.isEmpty();
+    choice.FirstMarkedState = states.empty() ? 0 : states.front();
+    if (choice.HasMarked) {
+        const TfrmTOVRLogin* login = services_.instruments->loginWindows.window(marked.front());
+        choice.FirstMarkedLoginStored = login && !login->IsClear();
+    }
+    choice.FrameEnabled = iLInstrumentListFrame->isEnabled();
+    choice.ClockSetAutomatically = services_.instruments->isClockSetAutomatically();
+    return choice;
+}
+
+void TV4Main::evaluateDeviceActions()
+{
+    UpdateDeviceActions(instrumentChoice());
+}
+
+void TV4Main::UpdateDeviceActions()
+{
+    if (!iLInstrumentListFrame)
+        return;
+    if (instrumentListReady_)
+        iLInstrumentListFrame->list().timerTimer();
+    evaluateDeviceActions();
+}
+
+void TV4Main::applyInstrumentListState()
+{
+    if (!iLInstrumentListFrame)
+        return;
+    iLInstrumentListFrame->setEnabled(instrumentListReady_ && !state_.operationRunning() &&
+                                      state_.frameEnabled());
+}
+
+void TV4Main::OnListChange()
+{
+    QComboBox* combo = iLInstrumentListFrame->combo();
+    const TInstrumentCombo& model = iLInstrumentListFrame->list().combo();
+    if (combo->count() == 0 || model.entries.empty())
+        return;
+    int width = combo->width();
+    const QFontMetrics metrics(combo->font());
+    for (int i = 0; i < combo->count(); ++i)
+        width = std::max(width, metrics.horizontalAdvance(combo->itemText(i)));
+    const int state = model.selected >= 0 && model.selected < static_cast<int>(model.entries.size())
+                          ? model.entries[static_cast<std::size_t>(model.selected)].icon
+                          : 0;
+    if (state != _lastState) {
+        _lastState = state;
+        UpdateDeviceActions();
+    }
+    if (width != cbbsize) {
+        combo->view()->setMinimumWidth(width + kDropDownMargin);
+        cbbsize = width;
+    }
+}
+
+void TV4Main::connectInstrumentActions()
+{
+    if (!services_.instruments)
+        return;
+    const std::pair<const char*, TInstrumentCallback> callbacks[] = {
+        {"AcGetData", &TV4Main::getDataCallback},
+        {"acDelete", &TV4Main::deleteCallback},
+        {"AcStart", &TV4Main::startCallback},
+        {"AcStop", &TV4Main::stopCallback},
+        {"acTime", &TV4Main::timeCallback},
+        {"acManageUsers", &TV4Main::manageUsersCallback},
+        {"acUserClear", &TV4Main::clearLoginCallback},
+    };
+    for (const auto& [name, callback] : callbacks) {
+        QAction* target = action(QString::fromLatin1(name));
+        connect(target, &QAction::triggered, this,
+                [this, target, callback = callback] { executeOnInstrument(target, callback); });
+    }
+}
+
+void TV4Main::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
+{
+    // A trigger that arrives while an operation runs (from its event pumping, a queued shortcut)
+    // starts nothing.
+    if (!instrumentListReady_ || state_.operationRunning())
+        return;
+    services_.instruments->operations.ExecuteOnInstruments(
+        &iLInstrumentListFrame->list(),
+        [this, callback](QObject* Sender, std::uint8_t& Error) {
+            (this->*callback)(Sender, Error);
+        },
+        sender, QString());
+}
+
+void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
+{
+    TInstrumentServices& instruments = *services_.instruments;
+    TCommandExchange& exchange = instruments.exchange;
+    const QString devId = exchange.CurrentDevId;
+
+    TGetDataSteps steps;
+    steps.readModuleID = [&exchange](TTOVR_ModuleID& moduleID) {
+        std::uint8_t err = 0;
+        ReadModuleID(exchange, kModuleIdWithVersion, moduleID, err);
+        return err;
+    };
+    steps.readModuleInfo = [&exchange](TTOVR_ModuleInfo& moduleInfo) {
+        std::uint8_t err = 0;
+        ReadModuleInfo(exchange, moduleInfo, err);
+        return err;
+    };
+    steps.readOut = [this, &instruments, &exchange, devId](QString& lastFile) {
+        TReadOutSteps readOut;
+        readOut.isConnected = [this, devId] {
+            return iLInstrumentListFrame->list().isConnected(devId);
+        };
+        readOut.askPeriod = instruments.askPeriod;
+        readOut.readAll = [&instruments, &exchange](const QString& fileName, int mode,
+                                                    const TRealTime& from, const TRealTime& to,
+                                                    std::uint8_t& err) {
+            return ReadAllData(exchange, instruments.communication, instruments.temporaryFolder,
+                               mode, from, to, err, fileName);
+        };
+        readOut.styler = trackStyler();
+        return LoadDataFromCard(instruments.temporaryFolder, environment().now(), readOut,
+                                lastFile);
+    };
+    steps.place = [this](const std::vector<TTOVR_FileContent>& list) { openData(list, false); };
+    steps.askTarget = saveTargetDialog();
+    steps.closeCardShowing = [this](const QString& file) { closeCardShowing(file); };
+    Error = RunGetData(_lastFile, steps);
+}
+
+void TV4Main::closeCardShowing(const QString& file)
+{
+    TInstrumentPage* page = instrumentPage(pgcDevices->currentIndex());
+    if (!page || !page->ActiveCard())
+        return;
+    const TTOVR_FileContent shown = page->ActiveData();
+    if (shown.Source == fstNone || shown.filename != file)
+        return;
+    page->ActiveCard()->SkipSave();
+    page->CloseFile();
+}
+
+void TV4Main::deleteCallback(QObject*, std::uint8_t& Error)
+{
+    Error = ClearDataAction(services_.instruments->exchange);
+}
+
+void TV4Main::startCallback(QObject*, std::uint8_t& Error)
+{
+    Error = StartAction(services_.instruments->exchange, services_.instruments->startSampling);
+}
+
+void TV4Main::stopCallback(QObject*, std::uint8_t& Error)
+{
+    Error = StopAction(services_.instruments->exchange);
+}
+
+void TV4Main::timeCallback(QObject*, std::uint8_t& Error)
+{
+    Error = SetClockAction(services_.instruments->exchange, environment().now());
+}
+
+void TV4Main::manageUsersCallback(QObject*, std::uint8_t& Error)
+{
+    TCommandExchange& exchange = services_.instruments->exchange;
+    TTOVR_ModuleID moduleID;
+    ReadModuleID(exchange, kModuleIdWithVersion, moduleID, Error);
+    if (Error != kResultOk)
+        return;
+    TusersManager*& form = _userManager[exchange.CurrentDevId];
+    if (!form) {
+        TusersManager::CreateForm(exchange, exchange.CurrentDevId, form, moduleID.Language,
+                                  static_cast<std::uint8_t>(moduleID.ByteOrder));
+        form->setParent(this, form->windowFlags());
+    }
+    form->exec();
+}
+
+void TV4Main::clearLoginCallback(QObject*, std::uint8_t&)
+{
+    TInstrumentServices& instruments = *services_.instruments;
+    instruments.loginWindows.clearLogin(instruments.exchange.CurrentDevId);
+}
