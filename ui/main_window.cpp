@@ -218,6 +218,31 @@ void TV4Main::createToolbar()
         target->setIconText(Tr(entry.Caption));
         acXToolBar->addAction(target);
     }
+    hideActionsWithoutWindow();
+}
+
+void TV4Main::hideActionsWithoutWindow()
+{
+    // The diagram's text export and print, the recent values and the component list have no
+    // window yet: rather no buttons than buttons that do nothing. Their enabled state still
+    // follows the rules, so they work once shown.
+    for (const char* name : {"acExport", "acPrint", "acRecentValues", "acComponentList"})
+        action(QString::fromLatin1(name))->setVisible(false);
+    // A separator whose group is all hidden goes too.
+    QAction* separator = nullptr;
+    bool groupShown = false;
+    for (QAction* item : acXToolBar->actions()) {
+        if (!item->isSeparator()) {
+            groupShown = groupShown || item->isVisible();
+            continue;
+        }
+        if (separator && !groupShown)
+            separator->setVisible(false);
+        separator = item;
+        groupShown = false;
+    }
+    if (separator && !groupShown)
+        separator->setVisible(false);
 }
 
 void TV4Main::DisableDeviceActions()

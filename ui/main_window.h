@@ -97,6 +97,7 @@ private:
     void createActions();
     void createMenus();
     void createToolbar();
+    void hideActionsWithoutWindow();
     void applyActionState();
     void cyclePage(int step);
     TInstrumentPage* addInstrumentPage(const TTOVR_FileContent& content);

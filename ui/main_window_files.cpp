@@ -65,15 +65,6 @@ void TV4Main::createFileActions()
                 SaveData(*page);
         });
     }
-    // The diagram's text export and print windows are not there yet: rather no buttons than
-    // buttons that do nothing. Their enabled state still follows the active data set.
-    const QList<QAction*> tools = acXToolBar->actions();
-    const qsizetype exportAt = tools.indexOf(action(QStringLiteral("acExport")));
-    if (exportAt > 0 && tools.at(exportAt - 1)->isSeparator())
-        tools.at(exportAt - 1)->setVisible(false);
-    for (const char* name : {"acExport", "acPrint"})
-        action(QString::fromLatin1(name))->setVisible(false);
-
     QAction* customize = action(QStringLiteral("acCustomize"));
     connect(customize, &QAction::triggered, this, [this] { editConfiguration(); });
     auto* toolbarMenu = new QMenu(acXToolBar);

@@ -377,13 +377,13 @@ TEST_F(MainWindowFiles, ClosingShowsAndSavesEachUnsavedCardItAsksAbout)
     EXPECT_EQ(script_.messageTexts(), QStringList({"Data not saved yet! Save now?"}));
 }
 
-TEST_F(MainWindowFiles, ExportAndPrintAreHiddenButKeepTheirStateRules)
+TEST_F(MainWindowFiles, ActionsWithoutWindowAreHiddenButKeepTheirStateRules)
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     window_->show();
     window_->loadFile(path("a1.mkb"));
     window_->pgcDevices->setCurrentIndex(1);
-    for (const char* name : {"acExport", "acPrint"}) {
+    for (const char* name : {"acExport", "acPrint", "acRecentValues", "acComponentList"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(window_->action(name)->isVisible());
     }

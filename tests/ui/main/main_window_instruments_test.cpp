@@ -355,6 +355,9 @@ TEST_F(MainWindowInstruments, OnlyAnAvailableInstrumentEnablesTheInstrumentActio
                 if (IsInstrumentCategory(def.Category))
                     expected << QString::fromLatin1(def.Name);
             expected.removeAll(QStringLiteral("acUserClear")); // no login stored
+            // Hidden until their windows exist, and a hidden action counts as disabled.
+            expected.removeAll(QStringLiteral("acRecentValues"));
+            expected.removeAll(QStringLiteral("acComponentList"));
             if (row.clockSetAutomatically)
                 expected.removeAll(QStringLiteral("acTime"));
         }
