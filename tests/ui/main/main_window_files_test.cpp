@@ -4,6 +4,7 @@
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/temporary_trash.h"
 #include "tests/ui/logic/data_files.h"
+#include "tests/ui/main/scripted_file_dialogs.h"
 #include "ui/data_file_dialogs.h"
 #include "ui/diagram_panel.h"
 #include "ui/instrument_page.h"
@@ -24,38 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The data-file dialogs answering from a script; an empty script cancels.
-class ScriptedFileDialogs : public TDataFileDialogs
-{
-public:
-    TDataFileChoice chooseToOpen(bool folderSelect) override
-    {
-        openAsked.push_back(folderSelect);
-        if (onAsk)
-            onAsk();
-        if (opens.empty())
-            return {};
-        TDataFileChoice choice = opens.front();
-        opens.pop_front();
-        return choice;
-    }
-    QString chooseSaveTarget(const TTOVR_FileContent& content) override
-    {
-        saveAskedFor << content.filename;
-        if (targets.empty())
-            return QString();
-        const QString target = targets.front();
-        targets.pop_front();
-        return target;
-    }
-
-    std::deque<TDataFileChoice> opens;
-    std::deque<QString> targets; // an empty name cancels
-    std::vector<bool> openAsked;
-    QStringList saveAskedFor;
-    std::function<void()> onAsk;
-};
 
 QByteArray Bytes(const QString& path)
 {

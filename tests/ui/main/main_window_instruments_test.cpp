@@ -14,6 +14,7 @@
 #include "tests/support/python/python_child_session.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/simulator/simulator_process.h"
+#include "tests/ui/main/scripted_file_dialogs.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/main_actions.h"
@@ -60,6 +61,12 @@ public:
     }
     std::function<void()> onAsk;
 };
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class MainWindowInstruments : public testing::Test
 {
@@ -132,6 +139,7 @@ protected:
         };
         TMainWindowServices services;
         services.instruments = services_.get();
+        services.dataFileDialogs = &files_;
         window_ = std::make_unique<TV4Main>(services);
         window_->initInstrumentList();
         // Messages the hook-up queued for after the window is up.
@@ -164,6 +172,7 @@ protected:
 
     QTemporaryDir folder_;
     ScriptedDialogService dialogs_;
+    ScriptedFileDialogs files_;
     std::unique_ptr<SimulatorProcess> simulator_;
     std::unique_ptr<TInstrumentServices> services_;
     std::unique_ptr<TV4Main> window_;
@@ -209,6 +218,36 @@ TEST_F(MainWindowInstruments, GetDataPlacesTheReadOutFromItsTemporaryFile)
         EXPECT_TRUE(action("AcGetData")->isEnabled());
         EXPECT_TRUE(window_->iLInstrumentListFrame->isEnabled());
     }
+}
+
+TEST_F(MainWindowInstruments, SaveKeepsAByteIdenticalCopyOfTheReadOut)
+{
+    startInstrument(QStringLiteral("probe_type2.json"));
+    openWindow();
+    action("AcGetData")->trigger();
+    ASSERT_EQ(window_->pgcDevices->count(), 2);
+    window_->pgcDevices->setCurrentIndex(1);
+    const QString readOut = window_->instrumentPage(1)->ActiveData().filename;
+    const QByteArray readOutBytes = FileBytes(readOut);
+    ASSERT_FALSE(readOutBytes.isEmpty());
+    const std::size_t requests = simulator_->requests().size();
+    const QStringList calls = serviceCalls();
+    const QString target = folder_.filePath(QStringLiteral("cellar.mkb"));
+    files_.targets.push_back(target);
+
+    action("acSave")->trigger();
+
+    EXPECT_EQ(FileBytes(target), readOutBytes);
+    EXPECT_TRUE(QFile::exists(readOut)); // the read-out file stays where it was
+    const TTOVR_FileContent saved = window_->instrumentPage(1)->ActiveData();
+    EXPECT_EQ(saved.Source, fstDisk);
+    EXPECT_EQ(saved.filename, target);
+    EXPECT_FALSE(action("acSave")->isEnabled());
+    EXPECT_TRUE(action("acSaveAs")->isEnabled());
+    // Saving is the program's own business: neither the instrument nor the service hears of it.
+    EXPECT_EQ(simulator_->requests().size(), requests);
+    EXPECT_EQ(serviceCalls(), calls);
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.messageTexts().join('|').toStdString();
 }
 
 TEST_F(MainWindowInstruments, EachActionSendsItsCommandsWithinOneReservation)
