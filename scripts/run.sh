@@ -47,7 +47,7 @@ if ((demo)); then
   }
   trap cleanup EXIT
   python3 "$source/tools/instrument-simulator/simulator.py" \
-    --scenario "$source/tools/instrument-simulator/scenarios/logger_type4.json" \
+    --scenario "$source/tools/instrument-simulator/scenarios/demo_cellar.json" \
     --port-file "$work/sim.port" --idle-timeout 3600 >/dev/null &
   simulator=$!
   for _ in $(seq 100); do
