@@ -34,7 +34,7 @@ $sudo cmake --install "$build"
 
 program=$prefix/bin/mKestra_V4
 if [ ! -x "$program" ]; then
-  echo "run.sh: $program was not built: the program's start-up is not part of this version yet." >&2
+  echo "run.sh: $program is missing after the installation into $prefix" >&2
   exit 1
 fi
 
