@@ -32,6 +32,13 @@ inline MkbBytes DataFileBytes(std::int16_t deviceNumber, int records = 2,
     return mkb.bytes();
 }
 
+// The whole file; empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

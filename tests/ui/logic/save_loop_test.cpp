@@ -10,16 +10,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 // A read-out file and a folder to save into; the desktop trash lives in the temporary folder.
 class SaveLoop : public testing::Test
 {
@@ -68,8 +58,8 @@ TEST_F(SaveLoop, CopiesTheReadOutAndNamesTheCopy)
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->filename, target);
     EXPECT_EQ(saved->Source, fstDisk);
-    EXPECT_EQ(Contents(target), "read-out bytes");
-    EXPECT_EQ(Contents(readOut()), "read-out bytes"); // the read-out file stays
+    EXPECT_EQ(FileBytes(target), "read-out bytes");
+    EXPECT_EQ(FileBytes(readOut()), "read-out bytes"); // the read-out file stays
     EXPECT_TRUE(script_.messages().empty());
     // Nothing is left beside the target.
     EXPECT_EQ(QDir(path("saved")).entryList(QDir::Files), QStringList({"cellar.mkb"}));
@@ -88,16 +78,16 @@ TEST_F(SaveLoop, AnExistingTargetIsReplacedOnlyAfterYesAndThenGoesToTheTrash)
     ASSERT_EQ(script_.messages().size(), 1u);
     EXPECT_EQ(script_.messages()[0].text, "File already exists, delete and replace?");
     EXPECT_EQ(script_.messages()[0].defaultButton, MessageButton::Yes);
-    EXPECT_EQ(Contents(target), "older data");
+    EXPECT_EQ(FileBytes(target), "older data");
     EXPECT_TRUE(trashed().isEmpty());
 
     // Yes: the copy takes the name, the older file is in the trash.
     targets_ = {target};
     script_.queueAnswer(MessageButton::Yes);
     ASSERT_TRUE(SaveDataSet(content_, dialog()).has_value());
-    EXPECT_EQ(Contents(target), "read-out bytes");
+    EXPECT_EQ(FileBytes(target), "read-out bytes");
     ASSERT_EQ(trashed(), QStringList({"cellar.mkb"}));
-    EXPECT_EQ(Contents(path("data/Trash/files/cellar.mkb")), "older data");
+    EXPECT_EQ(FileBytes(path("data/Trash/files/cellar.mkb")), "older data");
 }
 
 TEST_F(SaveLoop, SavingOntoItsOwnFileLeavesItInPlace)
@@ -112,7 +102,7 @@ TEST_F(SaveLoop, SavingOntoItsOwnFileLeavesItInPlace)
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(saved->filename, target);
         EXPECT_EQ(saved->Source, fstDisk);
-        EXPECT_EQ(Contents(readOut()), "read-out bytes");
+        EXPECT_EQ(FileBytes(readOut()), "read-out bytes");
         EXPECT_TRUE(script_.messages().empty());
         EXPECT_TRUE(trashed().isEmpty());
     }
@@ -130,7 +120,7 @@ TEST_F(SaveLoop, AFailedCopyIsReportedAndTheDialogShownAgain)
     EXPECT_TRUE(
         script_.messages()[0].text.startsWith("Could not write to File: " + unwritable + " ("))
         << script_.messages()[0].text.toStdString();
-    EXPECT_EQ(Contents(target), "read-out bytes");
+    EXPECT_EQ(FileBytes(target), "read-out bytes");
 }
 
 TEST_F(SaveLoop, AFolderAsTargetIsNotReplaced)
@@ -176,7 +166,7 @@ TEST_F(SaveLoop, AfterAnUnexpectedFailureTheReadOutFileCanBeKept)
     script_.queueAnswer(MessageButton::Yes);
     targets_ = {target};
     OfferToKeepReadOutFile(readOut(), content_, dialog());
-    EXPECT_EQ(Contents(target), "read-out bytes");
+    EXPECT_EQ(FileBytes(target), "read-out bytes");
 
     // Without a file there is nothing to keep.
     script_.clear();

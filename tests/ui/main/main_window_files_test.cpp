@@ -26,12 +26,6 @@
 
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A window with scripted dialogs, a settings cache and the desktop trash in a temporary folder.
 class MainWindowFiles : public testing::Test
 {
@@ -263,12 +257,12 @@ TEST_F(MainWindowFiles, SavingAReadOutAsksUntilItIsCopiedOrCancelled)
         const TTOVR_FileContent shown = page(1)->ActiveData();
         if (c.savedAs.isEmpty()) {
             EXPECT_EQ(shown.Source, fstDevice);
-            EXPECT_EQ(Bytes(exists), "older");
+            EXPECT_EQ(FileBytes(exists), "older");
             EXPECT_TRUE(window_->action("acSave")->isEnabled());
         } else {
             EXPECT_EQ(shown.Source, fstDisk);
             EXPECT_EQ(shown.filename, c.savedAs);
-            EXPECT_EQ(Bytes(c.savedAs), Bytes(path("TOVR_TempData-1.mkb")));
+            EXPECT_EQ(FileBytes(c.savedAs), FileBytes(path("TOVR_TempData-1.mkb")));
             EXPECT_EQ(page(1)->lblFileName->text(), "(1/1) File: " + c.savedAs);
             EXPECT_FALSE(window_->action("acSave")->isEnabled());
             EXPECT_TRUE(window_->action("acSaveAs")->isEnabled());
@@ -286,13 +280,13 @@ TEST_F(MainWindowFiles, SavingAReadOutAsksUntilItIsCopiedOrCancelled)
 TEST_F(MainWindowFiles, SaveCopyOntoTheDataSetsOwnFileKeepsIt)
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
-    const QByteArray before = Bytes(path("a1.mkb"));
+    const QByteArray before = FileBytes(path("a1.mkb"));
     window_->loadFile(path("a1.mkb"));
     window_->pgcDevices->setCurrentIndex(1);
     ASSERT_TRUE(window_->action("acSaveAs")->isEnabled());
     dialogs_.targets.push_back(path("a1.mkb"));
     trigger("acSaveAs");
-    EXPECT_EQ(Bytes(path("a1.mkb")), before);
+    EXPECT_EQ(FileBytes(path("a1.mkb")), before);
     EXPECT_TRUE(script_.messages().empty());
     EXPECT_EQ(page(1)->ActiveData().filename, path("a1.mkb"));
 }
@@ -334,7 +328,7 @@ TEST_F(MainWindowFiles, ClosingShowsAndSavesEachUnsavedCardItAsksAbout)
     EXPECT_EQ(dialogs_.saveAskedFor, QStringList({path("TOVR_TempData-1.mkb")}));
     EXPECT_EQ(page(1)->card(0)->Data().Source, fstDisk);
     EXPECT_EQ(page(1)->card(0)->Data().filename, path("saved1.mkb"));
-    EXPECT_EQ(Bytes(path("saved1.mkb")), Bytes(path("TOVR_TempData-1.mkb")));
+    EXPECT_EQ(FileBytes(path("saved1.mkb")), FileBytes(path("TOVR_TempData-1.mkb")));
     // Cancel at the second card: it stays unsaved and shown.
     EXPECT_EQ(window_->pgcDevices->currentIndex(), 2);
     EXPECT_EQ(page(2)->ActiveData().Source, fstDevice);
@@ -414,7 +408,7 @@ TEST_F(MainWindowFiles, ClosingAnUnsavedCardSavesThatCardFirst)
     script_.queueAnswer(MessageButton::Yes);
     page(1)->btnClose->click();
     EXPECT_EQ(dialogs_.saveAskedFor, QStringList({path("TOVR_TempData-1.mkb")}));
-    EXPECT_EQ(Bytes(path("saved.mkb")), Bytes(path("TOVR_TempData-1.mkb")));
+    EXPECT_EQ(FileBytes(path("saved.mkb")), FileBytes(path("TOVR_TempData-1.mkb")));
     EXPECT_EQ(cardFiles(1), QStringList({"b1.mkb"}));
 }
 

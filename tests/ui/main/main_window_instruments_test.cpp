@@ -14,6 +14,7 @@
 #include "tests/support/python/python_child_session.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/simulator/simulator_process.h"
+#include "tests/ui/logic/data_files.h"
 #include "tests/ui/main/scripted_file_dialogs.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
@@ -61,12 +62,6 @@ public:
     }
     std::function<void()> onAsk;
 };
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class MainWindowInstruments : public testing::Test
 {
