@@ -1,9 +1,8 @@
 #pragma once
 // The communication window: shown while a read-out runs, with its progress and the box
-// "Stop after next value". It cannot be closed until the read-out is done. It also holds the
-// login windows of the instruments served in this run (LoginForms), which live as long as it.
+// "Stop after next value". It cannot be closed until the read-out is done. (The login windows of
+// the instruments live with the instrument services, which outlive every operation.)
 
-#include "instrument/login_registry.h"
 #include "instrument/readout.h"
 
 #include <QDialog>
@@ -32,8 +31,6 @@ public:
     // Refused while a read-out runs (Escape would otherwise hide the window without closing it).
     void reject() override;
 
-    TLoginRegistry& LoginForms() { return loginForms_; }
-
     // False while a read-out runs; the window refuses to close then.
     bool done = true;
 
@@ -51,7 +48,6 @@ private:
     QLabel* DataAccessLabel;
     QProgressBar* DataLoadProgressBar;
     QCheckBox* chkStopAfterNext;
-    TLoginRegistry loginForms_;
     QString pendingLabel_;
     int pendingPosition_ = 0;
     QElapsedTimer sinceShown_;

@@ -24,7 +24,6 @@ void TMainActionState::evaluate(const TInstrumentChoice& choice)
 {
     if (choice.HasEntries && choice.SelectedState == kInstrumentStateAvailable) {
         instrumentActions_ = true;
-        chooserEnabled_ = true;
         timeEnabled_ = !choice.ClockSetAutomatically;
         timeVisible_ = !choice.ClockSetAutomatically;
         if (choice.ClockSetAutomatically)

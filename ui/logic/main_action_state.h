@@ -48,7 +48,6 @@ public:
     // The clock action carries the hint that the service sets the clock.
     bool timeHintAutomatic() const { return timeHintAutomatic_; }
     bool userClearEnabled() const { return instrumentActions_ && userClear_; }
-    bool chooserEnabled() const { return chooserEnabled_; }
     bool frameEnabled() const { return frameEnabled_; }
     const TFileActionStates& fileActions() const { return files_; }
 
@@ -78,7 +77,6 @@ private:
     bool timeVisible_ = true;
     bool timeHintAutomatic_ = false;
     bool userClear_ = false;
-    bool chooserEnabled_ = true;
     bool frameEnabled_ = true;
     TFileActionStates files_;
 };
