@@ -290,8 +290,8 @@ void TInstrumentList::setStates(const TPyValue& value)
     for (std::size_t i = 0; i < combo_.entries.size(); ++i)
         combo_.entries[i].icon =
             i < available_.DevStates.size() ? available_.DevStates[i] : kStateAvailable;
-    if (combo_.selected >= 0 && combo_.selected < static_cast<int>(combo_.entries.size()))
-        FMarkedStates.push_back(combo_.entries[static_cast<std::size_t>(combo_.selected)].icon);
+    if (const TComboEntry* chosen = combo_.selectedEntry())
+        FMarkedStates.push_back(chosen->icon);
     refillCombo();
     applyServiceResult();
 }
@@ -406,10 +406,8 @@ void TInstrumentList::refillCombo()
 {
     if (combo_.droppedDown)
         return;
-    const QString remembered =
-        combo_.selected >= 0 && combo_.selected < static_cast<int>(combo_.entries.size())
-            ? combo_.entries[static_cast<std::size_t>(combo_.selected)].text
-            : QString();
+    const TComboEntry* chosen = combo_.selectedEntry();
+    const QString remembered = chosen ? chosen->text : QString();
     combo_.entries.clear();
     combo_.hint = Text("Choose a measuring device");
     for (qsizetype i = 0; i < available_.DevList.size(); ++i) {

@@ -37,6 +37,14 @@ struct TInstrumentCombo
     bool droppedDown = false;
     bool enabled = true;
     QString hint;
+
+    // The chosen entry; nullptr when nothing is chosen.
+    const TComboEntry* selectedEntry() const
+    {
+        return selected >= 0 && selected < static_cast<int>(entries.size())
+                   ? &entries[static_cast<std::size_t>(selected)]
+                   : nullptr;
+    }
 };
 
 class TInstrumentList : public TInstrumentListAccess

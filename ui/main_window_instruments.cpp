@@ -170,8 +170,8 @@ TInstrumentChoice TV4Main::instrumentChoice() const
     const TInstrumentList& list = iLInstrumentListFrame->list();
     const TInstrumentCombo& combo = list.combo();
     choice.HasEntries = instrumentListReady_ && !combo.entries.empty();
-    if (combo.selected >= 0 && combo.selected < static_cast<int>(combo.entries.size()))
-        choice.SelectedState = combo.entries[static_cast<std::size_t>(combo.selected)].icon;
+    if (const TComboEntry* chosen = combo.selectedEntry())
+        choice.SelectedState = chosen->icon;
     const QStringList marked = list.markedIds();
     const std::vector<int> states = list.markedStates();
     choice.HasMarked = !marked.isEmpty();
@@ -217,9 +217,8 @@ void TV4Main::OnListChange()
     const QFontMetrics metrics(combo->font());
     for (int i = 0; i < combo->count(); ++i)
         width = std::max(width, metrics.horizontalAdvance(combo->itemText(i)));
-    const int state = model.selected >= 0 && model.selected < static_cast<int>(model.entries.size())
-                          ? model.entries[static_cast<std::size_t>(model.selected)].icon
-                          : 0;
+    const TComboEntry* chosen = model.selectedEntry();
+    const int state = chosen ? chosen->icon : 0;
     if (state != _lastState) {
         _lastState = state;
         UpdateDeviceActions();
