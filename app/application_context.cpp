@@ -43,16 +43,8 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
     mainWindow_ = std::make_unique<TV4Main>(services);
 }
 
-TApplicationContext::~TApplicationContext()
-{
-    mainWindow_.reset();
-    instruments_.reset();
-    viewSettings_.reset();
-    dataFileDialogs_.reset();
-    queltDialogues_.reset();
-    settingsForm_.reset();
-    configManager_.reset();
-}
+// The members go in the reverse order of their declaration, which is the order of creation.
+TApplicationContext::~TApplicationContext() = default;
 
 void TApplicationContext::loadCulture()
 {
