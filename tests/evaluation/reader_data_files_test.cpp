@@ -5,7 +5,6 @@
 #include "evaluation/data_file_reader.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,11 +13,7 @@ namespace {
 
 QString SourcePath(const char* relative)
 {
-    // This file lies in tests/evaluation of the source tree.
-    QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    dir.cdUp();
-    dir.cdUp();
-    return dir.filePath(QString::fromLatin1(relative));
+    return QDir(QStringLiteral(MKESTRA_BUILD_SOURCE_DIR)).filePath(QString::fromLatin1(relative));
 }
 
 struct DataFileCase

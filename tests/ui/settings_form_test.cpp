@@ -41,8 +41,8 @@ protected:
         for (const QString& path : {folders_.config, folders_.data, workspace_, other_})
             ASSERT_TRUE(QDir().mkpath(path));
         // The catalogue seed of the fuzz target: cultures en-US and de-DE.
-        const QString catalogue = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
-                                  QStringLiteral("/../../fuzz/seeds/catalogue/two_cultures.i18n");
+        const QString catalogue =
+            QStringLiteral(MKESTRA_BUILD_SOURCE_DIR "/fuzz/seeds/catalogue/two_cultures.i18n");
         ASSERT_EQ(localizer_.SetCatalogueFile(catalogue), QString());
         previousOpen_ = installShellOpen([this](const QString& path) {
             opened_ << path;
