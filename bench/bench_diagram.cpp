@@ -4,7 +4,7 @@
 // Goal: a full redraw in at most 30 ms in a Release build.
 // Run a Release build:  build/bench-release/bin/bench_diagram
 
-#include "ui/logic/diagram_renderer.h"
+#include "diagram/diagram_renderer.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "core/i18n/translate.h"
 #include "core/text/format_settings.h"
-#include "ui/diagram_panel.h"
+#include "diagram/windows/diagram_panel.h"
 #include "ui/logic/card_closing.h"
 #include "ui/logic/file_placing.h"
 #include "ui/logic/main_action_state.h"

@@ -3,7 +3,7 @@
 // keeps none (a program without a settings cache).
 
 #include "core/settings/settings_cache.h"
-#include "ui/logic/diagram_range.h"
+#include "diagram/diagram_range.h"
 #include "ui/logic/track_styles.h"
 
 class TCachedTrackStyles : public TTrackStyleStore

@@ -1,4 +1,4 @@
-#include "ui/diagram_panel.h"
+#include "diagram/windows/diagram_panel.h"
 #include "ui/logic/track_styles.h"
 #include "ui/settings_cache_stores.h"
 

@@ -2,7 +2,7 @@
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/ui/logic/data_files.h"
-#include "ui/diagram_panel.h"
+#include "diagram/windows/diagram_panel.h"
 #include "ui/instrument_page.h"
 #include "ui/logic/file_opening.h"
 #include "ui/logic/header_text.h"

@@ -6,7 +6,7 @@
 #include "tests/ui/logic/data_files.h"
 #include "tests/ui/main/scripted_file_dialogs.h"
 #include "ui/data_file_dialogs.h"
-#include "ui/diagram_panel.h"
+#include "diagram/windows/diagram_panel.h"
 #include "ui/instrument_page.h"
 #include "ui/logic/file_opening.h"
 #include "ui/main_window.h"

@@ -9,7 +9,7 @@
 // from the column's lowest to its highest point, and the lines into and out of the column stay
 // as they are, so the pixels are the same as drawing every segment.
 
-#include "ui/logic/diagram_track.h"
+#include "diagram/diagram_track.h"
 
 #include <QPainter>
 

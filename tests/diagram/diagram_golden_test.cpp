@@ -1,6 +1,6 @@
 // Whole diagrams compared pixel for pixel with checked-in images. After a deliberate change of
 // the drawing, look at the new images and write them with:
-//   MKESTRA_UPDATE_GOLDEN=1 build/test/bin/test_ui_diagram --gtest_filter='DiagramGolden.*'
+//   MKESTRA_UPDATE_GOLDEN=1 build/test/bin/test_diagram --gtest_filter='DiagramGolden.*'
 // A failing comparison writes the drawn image and a difference image (differing pixels red)
 // into the temporary folder and names them.
 
@@ -16,7 +16,7 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/golden/") +
+    return QStringLiteral(MKESTRA_BUILD_SOURCE_DIR "/tests/diagram/golden/") +
            name + QStringLiteral(".png");
 }
 

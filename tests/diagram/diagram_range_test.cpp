@@ -1,4 +1,4 @@
-#include "ui/logic/diagram_range.h"
+#include "diagram/diagram_range.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/logic/diagram_track.h"
+#include "diagram/diagram_track.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/logic/diagram_track.h"
+#include "diagram/diagram_track.h"
 
 #include "core/platform/debug_output.h"
 #include "core/text/datetime_text.h"

@@ -1,4 +1,4 @@
-#include "ui/logic/diagram_text.h"
+#include "diagram/diagram_text.h"
 
 #include <QFontMetrics>
 

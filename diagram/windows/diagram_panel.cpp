@@ -1,4 +1,4 @@
-#include "ui/diagram_panel.h"
+#include "diagram/windows/diagram_panel.h"
 
 #include "core/i18n/translate.h"
 #include "core/platform/debug_output.h"

@@ -3,8 +3,8 @@
 // themselves (DejaVu Sans from Debian's fonts-dejavu-core), so that no system font setting
 // changes a pixel.
 
-#include "ui/logic/diagram_renderer.h"
-#include "ui/logic/diagram_text.h"
+#include "diagram/diagram_renderer.h"
+#include "diagram/diagram_text.h"
 
 #include <QFontDatabase>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "core/i18n/localizer.h"
-#include "ui/diagram_panel.h"
+#include "diagram/windows/diagram_panel.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
-#include "ui/logic/diagram_layout.h"
+#include "diagram/diagram_layout.h"
 
 #include "core/text/rounding.h"
-#include "ui/logic/diagram_scales.h"
+#include "diagram/diagram_scales.h"
 
 #include <algorithm>
 

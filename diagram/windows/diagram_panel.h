@@ -3,8 +3,8 @@
 // switches on the left, the time diagram on the right. The diagram itself is painted by
 // TDiagramRenderer; the panel keeps its state in step with the controls.
 
-#include "ui/logic/diagram_range.h"
-#include "ui/logic/diagram_renderer.h"
+#include "diagram/diagram_range.h"
+#include "diagram/diagram_renderer.h"
 
 #include <QWidget>
 #include <functional>

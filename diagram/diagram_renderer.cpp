@@ -1,12 +1,12 @@
-#include "ui/logic/diagram_renderer.h"
+#include "diagram/diagram_renderer.h"
 
 #include "core/text/datetime_text.h"
 #include "core/text/float_text.h"
 #include "core/text/format.h"
 #include "core/text/rounding.h"
-#include "ui/logic/diagram_stroke.h"
-#include "ui/logic/diagram_text.h"
-#include "ui/logic/diagram_track.h"
+#include "diagram/diagram_stroke.h"
+#include "diagram/diagram_text.h"
+#include "diagram/diagram_track.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>

@@ -1,4 +1,4 @@
-#include "ui/logic/diagram_layout.h"
+#include "diagram/diagram_layout.h"
 
 #include <gtest/gtest.h>
 

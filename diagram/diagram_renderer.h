@@ -4,8 +4,8 @@
 
 #include "core/model/track_holder.h"
 #include "core/text/format_settings.h"
-#include "ui/logic/diagram_layout.h"
-#include "ui/logic/diagram_scales.h"
+#include "diagram/diagram_layout.h"
+#include "diagram/diagram_scales.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/logic/diagram_scales.h"
+#include "diagram/diagram_scales.h"
 
 #include "core/model/track_holder.h"
 #include "core/text/rounding.h"

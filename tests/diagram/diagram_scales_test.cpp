@@ -1,5 +1,5 @@
 #include "core/text/datetime.h"
-#include "ui/logic/diagram_scales.h"
+#include "diagram/diagram_scales.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

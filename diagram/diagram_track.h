@@ -6,7 +6,7 @@
 
 #include "core/model/track_holder.h"
 #include "evaluation/result_uncertainty.h"
-#include "ui/logic/diagram_layout.h"
+#include "diagram/diagram_layout.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "ui/logic/diagram_stroke.h"
+#include "diagram/diagram_stroke.h"
 
-#include "ui/logic/diagram_text.h"
+#include "diagram/diagram_text.h"
 
 #include <QLine>
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "core/text/locale_format_settings.h"
-#include "ui/logic/diagram_renderer.h"
+#include "diagram/diagram_renderer.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
