@@ -18,20 +18,20 @@
 #include "instrument/readout.h"
 #include "instrument/windows/instrument_list_frame.h"
 #include "instrument/windows/users_manager.h"
-#include "ui/instrument_page.h"
+#include "ui/data_file_dialogs.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/data_readout.h"
 #include "ui/logic/get_data_flow.h"
 #include "ui/logic/instrument_actions.h"
 #include "ui/logic/workstation.h"
 #include "ui/main_window.h"
+#include "ui/settings_cache_stores.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QMetaObject>
-#include <QTabWidget>
 #include <QToolBar>
 #include <algorithm>
 #include <system_error>
@@ -67,8 +67,6 @@ QString LowerOrEmpty(QString (*name)())
 
 void TV4Main::createInstrumentList()
 {
-    if (!services_.instruments)
-        return;
     addToolBarBreak();
     QToolBar* holder = addToolBar(QStringLiteral("iLInstrumentList"));
     holder->setObjectName(QStringLiteral("iLInstrumentListBar"));
@@ -81,7 +79,7 @@ void TV4Main::createInstrumentList()
     // Until the registration service's client has started there is nothing to choose.
     iLInstrumentListFrame->setEnabled(false);
 
-    TInstrumentOperations& operations = services_.instruments->operations;
+    TInstrumentOperations& operations = services_.instruments.operations;
     operations.OnBeforeExecute = [this](QObject*) { DisableDeviceActions(); };
     operations.OnAfterExecute = [this](QObject*) {
         if (instrumentListReady_) {
@@ -98,9 +96,7 @@ void TV4Main::createInstrumentList()
 
 TV4Main::~TV4Main()
 {
-    if (!services_.instruments)
-        return;
-    TInstrumentServices& instruments = *services_.instruments;
+    TInstrumentServices& instruments = services_.instruments;
     instruments.operations.OnBeforeExecute = nullptr;
     instruments.operations.OnAfterExecute = nullptr;
     // The communication window belongs to the services, which outlive this window.
@@ -114,9 +110,9 @@ TV4Main::~TV4Main()
 
 void TV4Main::initInstrumentList()
 {
-    if (!iLInstrumentListFrame || instrumentListReady_)
+    if (instrumentListReady_)
         return;
-    TInstrumentServices& instruments = *services_.instruments;
+    TInstrumentServices& instruments = services_.instruments;
     TInstrumentList& list = iLInstrumentListFrame->list();
 
     _App.App = MakeInstanceId(QString());
@@ -165,8 +161,6 @@ void TV4Main::initInstrumentList()
 TInstrumentChoice TV4Main::instrumentChoice() const
 {
     TInstrumentChoice choice;
-    if (!iLInstrumentListFrame)
-        return choice;
     const TInstrumentList& list = iLInstrumentListFrame->list();
     const TInstrumentCombo& combo = list.combo();
     choice.HasEntries = instrumentListReady_ && !combo.entries.empty();
@@ -177,11 +171,11 @@ TInstrumentChoice TV4Main::instrumentChoice() const
     choice.HasMarked = !marked.isEmpty();
     choice.FirstMarkedState = states.empty() ? 0 : states.front();
     if (choice.HasMarked) {
-        const TfrmTOVRLogin* login = services_.instruments->loginWindows.window(marked.front());
+        const TfrmTOVRLogin* login = services_.instruments.loginWindows.window(marked.front());
         choice.FirstMarkedLoginStored = login && !login->IsClear();
     }
     choice.FrameEnabled = iLInstrumentListFrame->isEnabled();
-    choice.ClockSetAutomatically = services_.instruments->isClockSetAutomatically();
+    choice.ClockSetAutomatically = services_.instruments.isClockSetAutomatically();
     return choice;
 }
 
@@ -192,8 +186,6 @@ void TV4Main::evaluateDeviceActions()
 
 void TV4Main::UpdateDeviceActions()
 {
-    if (!iLInstrumentListFrame)
-        return;
     if (instrumentListReady_)
         iLInstrumentListFrame->list().timerTimer();
     evaluateDeviceActions();
@@ -201,8 +193,6 @@ void TV4Main::UpdateDeviceActions()
 
 void TV4Main::applyInstrumentListState()
 {
-    if (!iLInstrumentListFrame)
-        return;
     iLInstrumentListFrame->setEnabled(instrumentListReady_ && !state_.operationRunning() &&
                                       state_.frameEnabled());
 }
@@ -231,8 +221,6 @@ void TV4Main::OnListChange()
 
 void TV4Main::connectInstrumentActions()
 {
-    if (!services_.instruments)
-        return;
     const std::pair<const char*, TInstrumentCallback> callbacks[] = {
         {"AcGetData", &TV4Main::getDataCallback},
         {"acDelete", &TV4Main::deleteCallback},
@@ -255,7 +243,7 @@ void TV4Main::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
     // starts nothing.
     if (!instrumentListReady_ || state_.operationRunning())
         return;
-    services_.instruments->operations.ExecuteOnInstruments(
+    services_.instruments.operations.ExecuteOnInstruments(
         &iLInstrumentListFrame->list(),
         [this, callback](QObject* Sender, std::uint8_t& Error) {
             (this->*callback)(Sender, Error);
@@ -265,7 +253,7 @@ void TV4Main::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
 
 void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
 {
-    TInstrumentServices& instruments = *services_.instruments;
+    TInstrumentServices& instruments = services_.instruments;
     TCommandExchange& exchange = instruments.exchange;
     const QString devId = exchange.CurrentDevId;
 
@@ -292,51 +280,48 @@ void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
             return ReadAllData(exchange, instruments.communication, instruments.temporaryFolder,
                                mode, from, to, err, fileName);
         };
-        readOut.styler = trackStyler();
+        readOut.styler = CachedTrackStyler(services_.settingsCache);
         return LoadDataFromCard(instruments.temporaryFolder, environment().now(), readOut,
                                 lastFile);
     };
-    steps.place = [this](const std::vector<TTOVR_FileContent>& list) { openData(list, false); };
-    steps.askTarget = saveTargetDialog();
+    steps.place = [this](const std::vector<TTOVR_FileContent>& list) {
+        workspace_.openData(list, true);
+    };
+    steps.askTarget = SaveTargetDialog(services_.dataFileDialogs);
     steps.closeCardShowing = [this](const QString& file) { closeCardShowing(file); };
     Error = RunGetData(_lastFile, steps);
 }
 
 void TV4Main::closeCardShowing(const QString& file)
 {
-    TInstrumentPage* page = instrumentPage(pgcDevices->currentIndex());
-    if (!page || !page->ActiveCard())
-        return;
-    const TTOVR_FileContent shown = page->ActiveData();
-    if (shown.Source == fstNone || shown.filename != file)
-        return;
-    page->ActiveCard()->SkipSave();
-    page->CloseFile();
+    const TWorkspaceDataSet* shown = workspace_.activeEntry();
+    if (shown && shown->Data.Source != fstNone && shown->Data.filename == file)
+        workspace_.removeDataSet(shown->Id);
 }
 
 void TV4Main::deleteCallback(QObject*, std::uint8_t& Error)
 {
-    Error = ClearDataAction(services_.instruments->exchange);
+    Error = ClearDataAction(services_.instruments.exchange);
 }
 
 void TV4Main::startCallback(QObject*, std::uint8_t& Error)
 {
-    Error = StartAction(services_.instruments->exchange, services_.instruments->startSampling);
+    Error = StartAction(services_.instruments.exchange, services_.instruments.startSampling);
 }
 
 void TV4Main::stopCallback(QObject*, std::uint8_t& Error)
 {
-    Error = StopAction(services_.instruments->exchange);
+    Error = StopAction(services_.instruments.exchange);
 }
 
 void TV4Main::timeCallback(QObject*, std::uint8_t& Error)
 {
-    Error = SetClockAction(services_.instruments->exchange, environment().now());
+    Error = SetClockAction(services_.instruments.exchange, environment().now());
 }
 
 void TV4Main::manageUsersCallback(QObject*, std::uint8_t& Error)
 {
-    TCommandExchange& exchange = services_.instruments->exchange;
+    TCommandExchange& exchange = services_.instruments.exchange;
     TTOVR_ModuleID moduleID;
     ReadModuleID(exchange, kModuleIdWithVersion, moduleID, Error);
     if (Error != kResultOk)
@@ -352,6 +337,6 @@ void TV4Main::manageUsersCallback(QObject*, std::uint8_t& Error)
 
 void TV4Main::clearLoginCallback(QObject*, std::uint8_t&)
 {
-    TInstrumentServices& instruments = *services_.instruments;
+    TInstrumentServices& instruments = services_.instruments;
     instruments.loginWindows.clearLogin(instruments.exchange.CurrentDevId);
 }
