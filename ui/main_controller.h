@@ -12,6 +12,7 @@ class QAction;
 class QMainWindow;
 class TMainActionState;
 class TWorkspace;
+struct TInstrumentChoice;
 
 // What the main window gives its controllers.
 class TMainWindowHost
@@ -24,6 +25,11 @@ public:
     virtual TWorkspace& workspace() = 0;
     virtual const TMainWindowContext& services() const = 0;
     virtual const TMainActionState& actionState() const = 0;
+    // The access routine's hooks around every instrument operation, and a choice in the
+    // instrument chooser (no effect during an operation): the window applies the action state.
+    virtual void DisableDeviceActions() = 0;
+    virtual void AfterDeviceOperation(const TInstrumentChoice& choice) = 0;
+    virtual void UpdateDeviceActions(const TInstrumentChoice& choice) = 0;
 };
 
 class TMainController : public QObject

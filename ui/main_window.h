@@ -47,11 +47,9 @@ public:
         return findChild<Controller*>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    // The access routine's hooks around every instrument operation.
-    void DisableDeviceActions();
-    void AfterDeviceOperation(const TInstrumentChoice& choice);
-    // A choice in the instrument chooser or a state change; no effect during an operation.
-    void UpdateDeviceActions(const TInstrumentChoice& choice);
+    void DisableDeviceActions() override;
+    void AfterDeviceOperation(const TInstrumentChoice& choice) override;
+    void UpdateDeviceActions(const TInstrumentChoice& choice) override;
 
     // Instrument side. Hooks the instrument list up: client identity, service address, first
     // device list (its question comes before the window shows), refresh timer. Call once,
