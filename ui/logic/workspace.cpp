@@ -52,10 +52,7 @@ public:
     explicit Closing(TWorkspace& workspace) : workspace_(workspace) {}
 
     int pageCount() const override { return workspace_.pageCount(); }
-    int cardCount(int page) const override
-    {
-        return int(workspace_.page(page).DataSets.size());
-    }
+    int cardCount(int page) const override { return int(workspace_.page(page).DataSets.size()); }
     bool notSaved(int page, int card) const override { return at(page, card).notSaved(); }
     bool skip(int page, int card) const override { return at(page, card).SkipSave; }
     void showCard(int page, int card) override
@@ -167,8 +164,7 @@ void TWorkspace::setActiveDataSet(int page, int index)
 void TWorkspace::stepDataSet(int page, int step)
 {
     const TWorkspacePage& stepping = pages_[std::size_t(page)];
-    setActiveDataSet(page,
-                     CycleIndex(stepping.ActiveDataSet, int(stepping.DataSets.size()), step));
+    setActiveDataSet(page, CycleIndex(stepping.ActiveDataSet, int(stepping.DataSets.size()), step));
 }
 
 void TWorkspace::replaceData(int id, const TTOVR_FileContent& content)

@@ -54,7 +54,8 @@ QStringList Pages(const TWorkspace& workspace)
         const TWorkspacePage& page = workspace.page(p);
         QStringList files;
         for (int i = 0; i < int(page.DataSets.size()); ++i)
-            files << (i == page.ActiveDataSet ? "*" : "") + page.DataSets[std::size_t(i)].Data.filename;
+            files << (i == page.ActiveDataSet ? "*" : "") +
+                         page.DataSets[std::size_t(i)].Data.filename;
         pages << page.ShortID + ": " + files.join(' ');
     }
     return pages;
@@ -75,7 +76,8 @@ TEST(Workspace, PlacesDataSetsByInstrumentWithoutMakingNewPagesActive)
     EXPECT_EQ(failures, "\n-->bad.mkb");
     EXPECT_EQ(Pages(workspace), QStringList({"5-4-1: a *b", "5-4-2: *c"}));
     EXPECT_EQ(workspace.page(0).Caption, "Cellar, 1");
-    EXPECT_EQ(journal.lines, QStringList({"page+ 0", "set+ 0 0", "page+ 1", "set+ 1 0", "set+ 0 1"}));
+    EXPECT_EQ(journal.lines,
+              QStringList({"page+ 0", "set+ 0 0", "page+ 1", "set+ 1 0", "set+ 0 1"}));
     EXPECT_EQ(workspace.activePageIndex(), -1);
     EXPECT_EQ(workspace.activeEntry(), nullptr);
     EXPECT_EQ(workspace.activeDataSet().Source, fstNone);
@@ -94,9 +96,9 @@ TEST(Workspace, ClosingShowsTheNextDataSetAndDropsAnEmptiedPage)
     struct Case
     {
         const char* what;
-        int active;             // of page 0, which is the active page
-        QStringList pages;      // afterwards
-        int activePage;         // afterwards
+        int active;        // of page 0, which is the active page
+        QStringList pages; // afterwards
+        int activePage;    // afterwards
         QStringList signalLines;
     };
     const Case cases[] = {
@@ -107,7 +109,8 @@ TEST(Workspace, ClosingShowsTheNextDataSetAndDropsAnEmptiedPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TWorkspace workspace;
-        workspace.placeDataSets({DataSet(1, "a"), DataSet(1, "b"), DataSet(1, "c"), DataSet(2, "x")});
+        workspace.placeDataSets(
+            {DataSet(1, "a"), DataSet(1, "b"), DataSet(1, "c"), DataSet(2, "x")});
         workspace.setActivePage(0);
         workspace.setActiveDataSet(0, c.active);
         Journal journal(workspace);
@@ -193,8 +196,8 @@ TEST(Workspace, AReadOutFileGoesWithItsCardOnlyOnceSaved)
         const char* what;
         QString file;
         TFileSourceType source;
-        QString savedAs;    // empty: not saved
-        bool closeWindow;   // the workspace goes instead of the card
+        QString savedAs;  // empty: not saved
+        bool closeWindow; // the workspace goes instead of the card
         bool fileStays;
     };
     const Case cases[] = {
