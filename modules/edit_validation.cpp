@@ -25,9 +25,11 @@ const QRegularExpression& integerPattern()
 bool integerValue(const QRegularExpressionMatch& match, double& value)
 {
     const bool negative = match.captured(u"sign") == QLatin1String("-");
-    QString digits = match.captured(u"major");
-    const qsizetype firstSignificant = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
-    digits = firstSignificant < 0 ? QString() : digits.mid(firstSignificant);
+    const QString major = match.captured(u"major");
+    qsizetype firstSignificant = 0;
+    while (firstSignificant < major.size() && major[firstSignificant] == QLatin1Char('0'))
+        ++firstSignificant;
+    const QString digits = major.mid(firstSignificant);
     // Eleven digits exceed 32 bits whatever they are; fewer fit a 64-bit number for the check.
     if (digits.size() > 10)
         return false;
