@@ -45,7 +45,8 @@ TEST(Captions, TranslateThePartsOfTheirOwnContexts)
     localizer->add(QStringLiteral("TAnalogueInputEditor"), QStringLiteral("becomes:"),
                    QStringLiteral("wrong context"));
     localizer->add(QStringLiteral("*"), QStringLiteral("becomes:"), QStringLiteral("wird:"));
-    localizer->add(QStringLiteral("*"), QStringLiteral("Text files"), QStringLiteral("Textdateien"));
+    localizer->add(QStringLiteral("*"), QStringLiteral("Text files"),
+                   QStringLiteral("Textdateien"));
     installLocalizer(localizer);
 
     EXPECT_EQ(C_AlarmCondition(QStringLiteral("T")), QStringLiteral("Alarm wenn T wird:"));

@@ -35,8 +35,8 @@ class ValidateNumber : public ::testing::TestWithParam<ValidationCase>
 TEST_P(ValidateNumber, KeepsTheFieldValid)
 {
     const ValidationCase& row = GetParam();
-    const TEditValidation outcome = ValidateNumberText(
-        row.kind, QString::fromUtf8(row.text), row.caret, QString::fromUtf8(row.lastValid));
+    const TEditValidation outcome = ValidateNumberText(row.kind, QString::fromUtf8(row.text),
+                                                       row.caret, QString::fromUtf8(row.lastValid));
 
     EXPECT_EQ(outcome.Restored, row.restored);
     EXPECT_EQ(outcome.Text, QString::fromUtf8(row.shown));
@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"Comma", kReal, "2,5", 3, "2,", false, "2,5", 3, 2.5},
         ValidationCase{"Point", kReal, "2.5", 3, "2.", false, "2.5", 3, 2.5},
         ValidationCase{"NoMajorDigits", kReal, "-.5", 3, "-.", false, "-.5", 3, -0.5},
-        ValidationCase{"NegativeExponent", kReal, "1.5e-3", 6, "1.5e-", false, "1.5e-3", 6,
-                       0.0015},
+        ValidationCase{"NegativeExponent", kReal, "1.5e-3", 6, "1.5e-", false, "1.5e-3", 6, 0.0015},
         ValidationCase{"CapitalExponent", kReal, "1E2", 3, "1E", false, "1E2", 3, 100},
         ValidationCase{"LoneMinusIsNegativeZero", kReal, "-", 1, "", false, "-", 1, -0.0},
         ValidationCase{"LonePoint", kReal, ".", 1, "", false, ".", 1, 0},
@@ -74,25 +73,23 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"BeyondADouble", kReal, "1e400", 5, "1e40", true, "1e40", 4, 1e40},
         ValidationCase{"RefusedInAnEmptyField", kReal, "x", 1, "", true, "", 0, 0},
         ValidationCase{"CaretAtTheStart", kReal, "x12", 1, "12", true, "12", 0, 12},
-        ValidationCase{"CaretPastTheRestoredText", kReal, "12345x", 6, "12", true, "12", 2,
-                       12}));
+        ValidationCase{"CaretPastTheRestoredText", kReal, "12345x", 6, "12", true, "12", 2, 12}));
 
 INSTANTIATE_TEST_SUITE_P(
     Integer, ValidateNumber,
-    ::testing::Values(
-        ValidationCase{"Digits", kInteger, "42", 2, "4", false, "42", 2, 42},
-        ValidationCase{"LoneMinus", kInteger, "-", 1, "", false, "-", 1, -0.0},
-        ValidationCase{"Smallest", kInteger, "-2147483648", 11, "-214748364", false,
-                       "-2147483648", 11, -2147483648.0},
-        ValidationCase{"Largest", kInteger, "2147483647", 10, "214748364", false, "2147483647",
-                       10, 2147483647.0},
-        ValidationCase{"LeadingZeros", kInteger, "000000000012", 12, "00000000001", false,
-                       "000000000012", 12, 12},
-        ValidationCase{"JustAboveTheRange", kInteger, "2147483648", 10, "214748364", true,
-                       "214748364", 9, 214748364},
-        ValidationCase{"ElevenDigits", kInteger, "99999999999", 11, "999999999", true,
-                       "999999999", 9, 999999999},
-        ValidationCase{"Separator", kInteger, "1.", 2, "1", true, "1", 1, 1},
-        ValidationCase{"Exponent", kInteger, "1e", 2, "1", true, "1", 1, 1}));
+    ::testing::Values(ValidationCase{"Digits", kInteger, "42", 2, "4", false, "42", 2, 42},
+                      ValidationCase{"LoneMinus", kInteger, "-", 1, "", false, "-", 1, -0.0},
+                      ValidationCase{"Smallest", kInteger, "-2147483648", 11, "-214748364", false,
+                                     "-2147483648", 11, -2147483648.0},
+                      ValidationCase{"Largest", kInteger, "2147483647", 10, "214748364", false,
+                                     "2147483647", 10, 2147483647.0},
+                      ValidationCase{"LeadingZeros", kInteger, "000000000012", 12, "00000000001",
+                                     false, "000000000012", 12, 12},
+                      ValidationCase{"JustAboveTheRange", kInteger, "2147483648", 10, "214748364",
+                                     true, "214748364", 9, 214748364},
+                      ValidationCase{"ElevenDigits", kInteger, "99999999999", 11, "999999999", true,
+                                     "999999999", 9, 999999999},
+                      ValidationCase{"Separator", kInteger, "1.", 2, "1", true, "1", 1, 1},
+                      ValidationCase{"Exponent", kInteger, "1e", 2, "1", true, "1", 1, 1}));
 
 } // namespace

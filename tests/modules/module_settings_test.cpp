@@ -33,8 +33,8 @@ TModuleSettings FilledSettings()
     return settings;
 }
 
-const TWiFiAccess kWiFi{QStringLiteral("lab"), QStringLiteral("secret"),
-                        QStringLiteral("10.0.0.2"), 8080};
+const TWiFiAccess kWiFi{QStringLiteral("lab"), QStringLiteral("secret"), QStringLiteral("10.0.0.2"),
+                        8080};
 
 class ModuleSettings : public ::testing::Test
 {
@@ -164,11 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BusAddressNoNumber",
                     [](TModuleSettingsFields& f) { f.BusAddress = QStringLiteral("1a"); },
                     "BusAddressEdit"},
-        RefusalCase{"SecondsBeyond32Bits",
-                    [](TModuleSettingsFields& f) {
-                        f.ClockSwitchOnTime = QStringLiteral("2147483648");
-                    },
-                    "ClockSwitchOnTimeEdit"},
+        RefusalCase{
+            "SecondsBeyond32Bits",
+            [](TModuleSettingsFields& f) { f.ClockSwitchOnTime = QStringLiteral("2147483648"); },
+            "ClockSwitchOnTimeEdit"},
         RefusalCase{"LoopLimitNoNumber",
                     [](TModuleSettingsFields& f) { f.Loop2.Min = QStringLiteral("5-3"); },
                     "Loop2MinEdit"},

@@ -94,15 +94,15 @@ TEST_P(ResultSourceText, NamesAStoredSource)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultSourceText,
-    ::testing::Values(
-        SourceTextCase{"Average", 0, 0, 1, "T1: Temp [°C] > Average"},
-        SourceTextCase{"InternalSensor", 2, 0, 3, "Int: Batt [V] > Maximum"},
-        SourceTextCase{"LastStatusResult", 1, 2, 0, "DI: Door-moves [0->1] > Recent"},
-        SourceTextCase{"ResultBeyondTheCount", 0, 1, 2, "T1: ? > Minimum"},
-        SourceTextCase{"ComponentWithoutResults", 3, 0, 0, "P: ? > Recent"},
-        SourceTextCase{"UnknownItem", 0, 0, 4, "T1: Temp [°C] > ?"},
-        SourceTextCase{"NothingChosenStoredAs255", 255, 0, 0, "Invalid component index"},
-        SourceTextCase{"AboveTheLastSlot", 62, 0, 0, "Invalid component index"}));
+    ::testing::Values(SourceTextCase{"Average", 0, 0, 1, "T1: Temp [°C] > Average"},
+                      SourceTextCase{"InternalSensor", 2, 0, 3, "Int: Batt [V] > Maximum"},
+                      SourceTextCase{"LastStatusResult", 1, 2, 0, "DI: Door-moves [0->1] > Recent"},
+                      SourceTextCase{"ResultBeyondTheCount", 0, 1, 2, "T1: ? > Minimum"},
+                      SourceTextCase{"ComponentWithoutResults", 3, 0, 0, "P: ? > Recent"},
+                      SourceTextCase{"UnknownItem", 0, 0, 4, "T1: Temp [°C] > ?"},
+                      SourceTextCase{"NothingChosenStoredAs255", 255, 0, 0,
+                                     "Invalid component index"},
+                      SourceTextCase{"AboveTheLastSlot", 62, 0, 0, "Invalid component index"}));
 
 TEST(ResultSelection, AnItemCompletesTheChoiceAndAResultNodeUndoesIt)
 {
