@@ -304,7 +304,7 @@ TResultName decodedResultName(const TComponentInformation& component, std::uint8
     TConfiguration decoded;
     decode(component, decoded, language, byteOrder);
     TResultName result;
-    name(resultIndex, decoded, result.Value, result.Unit);
+    result.Count = name(resultIndex, decoded, result.Value, result.Unit);
     return result;
 }
 
@@ -338,8 +338,9 @@ TResultName GetComponentResultName(std::uint8_t componentIndex, std::uint8_t res
             auto block = vreg08Block(component);
             const T_VREG08_Configuration regulator(block, language, byteOrder);
             if (resultIndex < regulator.ResultCount())
-                return {regulator.Value(resultIndex), regulator.VUnit(resultIndex)};
-            return {};
+                return {regulator.Value(resultIndex), regulator.VUnit(resultIndex),
+                        regulator.ResultCount()};
+            return {QString(), QString(), regulator.ResultCount()};
         }
         return decodedResultName<TVREG_Configuration>(component, resultIndex, language, byteOrder,
                                                       DecodeVREGConfiguration, GetVREGResultText);

@@ -48,7 +48,9 @@ struct TResultName
 {
     QString Value;
     QString Unit;
+    int Count = 0; // the component's number of results
 };
-// Name and unit of one result of a component, by component type; empty for other types.
+// Name and unit of one result of a component, by component type, with the component's number of
+// results; empty, count 0, for other types and for a slot beyond the last.
 TResultName GetComponentResultName(std::uint8_t componentIndex, std::uint8_t resultIndex,
                                    const TTOVR_Configuration& configuration);

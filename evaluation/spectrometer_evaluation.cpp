@@ -158,7 +158,7 @@ TResultName GetSpectrometerResultName(std::uint8_t resultIndex,
     TSpectrometerConfiguration configuration;
     DecodeSpectrometerConfiguration(component, configuration, language, byteOrder);
     TResultName name;
-    GetSpectrometerResultText(resultIndex, component.ComponentRevision, configuration, name.Value,
-                              name.Unit);
+    name.Count = GetSpectrometerResultText(resultIndex, component.ComponentRevision, configuration,
+                                           name.Value, name.Unit);
     return name;
 }
