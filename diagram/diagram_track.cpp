@@ -140,7 +140,8 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
                 p.point.min = average(sumMin);
                 p.newest = c;
                 p.first = n == window;
-                p.last = i + 1 == part.values.size();
+                // Skipped values never count: a part missing one gets no closing square.
+                p.last = n == static_cast<std::int64_t>(part.values.size());
                 sink.drawPoint(p);
             }
             if (style.CalculateIntegral && n > 1 && previous != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -174,6 +175,25 @@ TEST(DiagramTrack, ValuesThatCannotBePlacedAreSkippedAndCounted)
     Collect none;
     EXPECT_EQ(PlotTrack(holder, flat, none).skipped, 5);
     EXPECT_TRUE(none.points.empty());
+}
+
+TEST(DiagramTrack, APartMissingASkippedValueGetsNoClosingSquare)
+{
+    // Five values ten minutes apart; the third cannot be placed.
+    constexpr double tenMinutes = 1.0 / 6;
+    auto track = makeTrack({{0, 10},
+                            {tenMinutes, 20},
+                            {2 * tenMinutes, 30},
+                            {3 * tenMinutes, 40},
+                            {4 * tenMinutes, 50}});
+    track->Values[2].Result.Maximum = std::numeric_limits<double>::infinity();
+    TTrackHolder holder(track.get());
+    Collect out;
+    EXPECT_EQ(PlotTrack(holder, plot100(1), out).skipped, 1);
+    ASSERT_EQ(out.points.size(), 4u);
+    EXPECT_TRUE(out.points.front().first);
+    for (const TPlotPoint& p : out.points)
+        EXPECT_FALSE(p.last);
 }
 
 TEST(DiagramTrack, PartsOutsideTheRangeAreLeftOut)
