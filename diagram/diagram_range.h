@@ -11,11 +11,13 @@ struct TTimeSpan
     bool valid = false; // false for a data set without any value
 };
 
-// From the first and last value of every track; a single instant of the first track widens to
-// one minute on each side before the other tracks are taken in.
+// From the earliest to the latest value of all tracks (stored times may run backwards); a single
+// instant of the first track widens to one minute on each side before the other tracks are
+// taken in.
 TTimeSpan GlobalTimeRange(const TTrackList& tracks);
 
-// From the tracks' FirstTimeStamp and LastTimeStamp (the range shortcuts of the date pickers).
+// From the earliest to the latest value of all tracks, unwidened (the limits and range shortcuts
+// of the date pickers).
 TTimeSpan DataTimeRange(const TTrackList& tracks);
 
 // The view settings kept per instrument (the settings cache in the program).

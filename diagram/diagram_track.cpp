@@ -95,7 +95,9 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
     };
     const std::size_t centreBack = static_cast<std::size_t>(window / 2);
     for (const RTimeRange& part : holder.getTrackParts()) {
-        if (part.StartDate > input.EndTime || part.EndDate < input.StartTime)
+        // A part whose times run backwards has its start after its end.
+        if (std::min(part.StartDate, part.EndDate) > input.EndTime ||
+            std::max(part.StartDate, part.EndDate) < input.StartTime)
             continue;
         sink.beginPart();
         std::int64_t n = 0;
