@@ -74,7 +74,7 @@ TEST(DiagramGeometry, PlotHeightOf500PixelsGetsTenSubdivisions)
         SCOPED_TRACE(c.height);
         DiagramFixture f;
         TTrack& a = f.addTrack({QStringLiteral("A"), QStringLiteral("u"), kRed, 0, 0, 100});
-        DiagramFixture::addValue(a, kStart, 150); // above the scale: drawn outside the plot
+        DiagramFixture::addValue(a, kStart, 150); // above the scale
         DiagramFixture::addValue(a, kStart + kHour, 150);
         f.finish();
         const QImage image = f.draw(900, c.height);
@@ -128,6 +128,34 @@ TEST(DiagramGeometry, BelowLimitValueSitsOnTheBottomEdge)
     EXPECT_EQ(image.pixel(r.left, r.bottom - 1), rgbOf(kRed));
     EXPECT_EQ(image.pixel((r.left + r.right) / 2, r.bottom), rgbOf(kRed)); // the line
     EXPECT_FALSE(columnHasColour(image, r.left + 5, r.top, r.bottom - 2, rgbOf(kRed)));
+}
+
+TEST(DiagramGeometry, ValuesOffTheScaleStayInsideThePlot)
+{
+    for (const double mean : {150.0, -50.0, 1e6}) {
+        SCOPED_TRACE(mean);
+        DiagramFixture f;
+        TrackSpec spec{QStringLiteral("A"), QStringLiteral("u"), kRed, 0, 0, 100};
+        spec.lineStyle = kLineStyleMarks;
+        TTrack& a = f.addTrack(spec);
+        DiagramFixture::addValue(a, kStart, 50);
+        DiagramFixture::addValue(a, kStart + 5 * kHour, mean);
+        DiagramFixture::addValue(a, kStart + 10 * kHour, 50);
+        f.finish();
+        const QImage image = f.draw(1000, 700);
+        const TDiagramRect r = f.renderer.DiagramRect;
+        const int mark = 1; // half a square of line width 1
+        // Margins above and below the plot, between the axes: nothing of the track.
+        for (int x = r.left + mark + 1; x < r.right - mark; ++x) {
+            ASSERT_FALSE(columnHasColour(image, x, 0, r.top - mark, rgbOf(kRed))) << x;
+            ASSERT_FALSE(
+                columnHasColour(image, x, r.bottom + mark + 1, image.height(), rgbOf(kRed)))
+                << x;
+        }
+        // The first value's square on the plot's edge stays whole.
+        const int y50 = r.bottom - static_cast<int>(Round(50 * r.height() / 100.0));
+        EXPECT_EQ(image.pixel(r.left - mark, y50), rgbOf(kRed));
+    }
 }
 
 TEST(DiagramGeometry, NarrowPlotAndMissingReferenceTrackStillDraw)
