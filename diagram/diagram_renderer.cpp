@@ -71,6 +71,16 @@ int FontPixelHeight(int pointSize, int dpi)
     return static_cast<int>(Round(static_cast<double>(pointSize) * dpi / 72.0));
 }
 
+QImage DiagramBackingImage(const QSize& size, qreal ratio, int dpi)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    const int dotsPerMeter = static_cast<int>(Round(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
 void TDiagramRenderer::showMapButton()
 {
     const PTrack first = state.content.RootTrack();
@@ -95,8 +105,13 @@ void TDiagramRenderer::DrawDiagram(QPainter& painter, const QRect& rect, bool fo
     if (state.content.ShortID.isEmpty())
         return;
     paint(painter, rect);
-    if (auto* image = dynamic_cast<QImage*>(painter.device()))
-        SaveRect = image->copy(rect);
+    if (auto* image = dynamic_cast<QImage*>(painter.device())) {
+        // `rect` is in logical pixels, the copy in the image's own.
+        const qreal ratio = image->devicePixelRatio();
+        SaveRect = image->copy(
+            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect());
+        SaveRect.setDevicePixelRatio(ratio);
+    }
     DiagramRefreshed = true;
 }
 

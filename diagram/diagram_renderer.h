@@ -96,3 +96,8 @@ std::pair<QString, QString> TimeMarkLabels(TDateTime t, const TFormatSettings& s
 
 // Pixel height of a font of `pointSize` points on a device of `dpi`.
 int FontPixelHeight(int pointSize, int dpi);
+
+// The image a screen drawing of `size` logical pixels is painted into: `ratio` device pixels per
+// logical pixel, so that a high-density screen gets a sharp drawing, and `dpi` logical dots per
+// inch, on which the diagram's lengths depend.
+QImage DiagramBackingImage(const QSize& size, qreal ratio, int dpi);

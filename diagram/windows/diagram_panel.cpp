@@ -4,7 +4,6 @@
 #include "core/platform/debug_output.h"
 #include "core/text/datetime_text.h"
 #include "core/text/format.h"
-#include "core/text/rounding.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,14 +63,13 @@ void TDiagramPaintBox::paintEvent(QPaintEvent*)
         renderer.DrawDiagram(painter, rect(), false);
         return;
     }
-    // Painted into the backing image, which the renderer keeps as its cached copy.
-    QImage image(size(), QImage::Format_RGB32);
-    image.setDotsPerMeterX(static_cast<int>(Round(logicalDpiX() / 0.0254)));
-    image.setDotsPerMeterY(static_cast<int>(Round(logicalDpiY() / 0.0254)));
+    // Painted into the backing image, which the renderer keeps as its cached copy; at the
+    // screen's pixel ratio, so that a high-density screen gets no magnified drawing.
+    QImage image = DiagramBackingImage(size(), devicePixelRatioF(), logicalDpiY());
     image.fill(palette().window().color());
     {
         QPainter imagePainter(&image);
-        renderer.DrawDiagram(imagePainter, image.rect(), force_);
+        renderer.DrawDiagram(imagePainter, rect(), force_);
     }
     force_ = false;
     painter.drawImage(0, 0, image);

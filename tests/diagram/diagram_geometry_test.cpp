@@ -193,6 +193,37 @@ TEST(DiagramGeometry, CachedRepaintCopiesTheLastDrawing)
     EXPECT_NE(drawn(true), first);
 }
 
+TEST(DiagramGeometry, HighDensityScreensGetTheirOwnPixels)
+{
+    DiagramFixture f;
+    TTrack& a = f.addTrack({QStringLiteral("A"), QStringLiteral("u"), kRed, 0, 0, 100});
+    for (int h = 0; h <= 10; ++h)
+        DiagramFixture::addValue(a, kStart + h * kHour, 50 + 4 * h);
+    f.finish();
+    const QImage single = f.draw(500, 300);
+    const TDiagramRect logicalPlot = f.renderer.DiagramRect;
+
+    const auto drawnAtRatio2 = [&f] {
+        QImage image = DiagramBackingImage(QSize(500, 300), 2, 96);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        f.renderer.DrawDiagram(painter, QRect(0, 0, 500, 300), false);
+        return image;
+    };
+    f.renderer.dropCache();
+    const QImage dense = drawnAtRatio2();
+    EXPECT_EQ(dense.size(), QSize(1000, 600));
+    EXPECT_EQ(dense.logicalDpiY(), 96);
+    // Lengths stay logical pixels.
+    EXPECT_EQ(f.renderer.DiagramRect, logicalPlot);
+    // Painted at the ratio, not the drawing of ratio 1 magnified: texts and slopes differ.
+    EXPECT_NE(dense, single.scaled(dense.size()));
+    // The cached copy is the whole drawing, and a repaint of the same size gives it back.
+    EXPECT_EQ(f.renderer.SaveRect.size(), QSize(1000, 600));
+    EXPECT_EQ(f.renderer.SaveRect.devicePixelRatio(), 2);
+    EXPECT_EQ(drawnAtRatio2(), dense);
+}
+
 TEST(DiagramGeometry, NothingIsDrawnWithoutADataSet)
 {
     DiagramFixture f;
