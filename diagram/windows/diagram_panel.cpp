@@ -161,6 +161,8 @@ TDiagramPanel::TDiagramPanel(QWidget* owner, const QString& name, TViewSettingsS
             [this] { setPickers(MinDate, renderer_.state.SelectedEndTime); });
     connect(ToAll, &QAction::triggered, this, [this] { setPickers(MinDate, MaxDate); });
     connect(FromAll, &QAction::triggered, this, [this] { setPickers(MinDate, MaxDate); });
+    connect(ShowMapButton, &QPushButton::clicked, this, &TDiagramPanel::ShowMapRequested);
+    updateMapButton();
     onLanguageChange();
 }
 
@@ -195,13 +197,25 @@ void TDiagramPanel::onLanguageChange()
 
 void TDiagramPanel::setMapButtonVisible(bool visible)
 {
-    ShowMapButton->setVisible(visible);
+    showsPositions_ = visible;
+    updateMapButton();
+}
+
+void TDiagramPanel::setMapAvailable(bool available)
+{
+    mapAvailable_ = available;
+    updateMapButton();
+}
+
+void TDiagramPanel::updateMapButton()
+{
+    // No button rather than a button that does nothing.
+    ShowMapButton->setVisible(showsPositions_ && mapAvailable_);
 }
 
 void TDiagramPanel::hideMap()
 {
-    if (onHideMap)
-        onHideMap();
+    Q_EMIT HideMapRequested();
 }
 
 void TDiagramPanel::Redraw()

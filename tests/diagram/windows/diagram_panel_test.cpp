@@ -97,6 +97,34 @@ TEST(DiagramPanel, ShowGraphicFillsTheTrackListAndRange)
     EXPECT_TRUE(panel.ShowMapButton->isHidden()); // no GPS positions
 }
 
+TEST(DiagramPanel, MapButtonOnlyWhenAMapExists)
+{
+    TTOVR_FileContent withPositions = dataSet();
+    for (auto& track : *withPositions.Tracks)
+        track->Values.front().GlobalPosition.GPS_Status = kGpsValid;
+    MemoryViewSettings settings;
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
+    panel.resize(1000, 700);
+    int hideRequests = 0;
+    int showRequests = 0;
+    QObject::connect(&panel, &TDiagramPanel::HideMapRequested, [&] { ++hideRequests; });
+    QObject::connect(&panel, &TDiagramPanel::ShowMapRequested, [&] { ++showRequests; });
+
+    panel.ShowGraphic(withPositions);
+    panel.grab();
+    EXPECT_TRUE(panel.ShowMapButton->isHidden()); // positions, but no map to show them in
+    panel.setMapAvailable(true);
+    EXPECT_FALSE(panel.ShowMapButton->isHidden());
+    panel.ShowMapButton->click();
+    EXPECT_EQ(showRequests, 1);
+    EXPECT_EQ(hideRequests, 0);
+
+    panel.ShowGraphic(dataSet()); // no positions: no button, and the map goes away
+    panel.grab();
+    EXPECT_TRUE(panel.ShowMapButton->isHidden());
+    EXPECT_GE(hideRequests, 1);
+}
+
 TEST(DiagramPanel, StoredViewSettingsSetTheSwitches)
 {
     MemoryViewSettings settings;
