@@ -20,7 +20,8 @@ TTimeSpan GlobalTimeRange(const TTrackList& tracks);
 // of the date pickers).
 TTimeSpan DataTimeRange(const TTrackList& tracks);
 
-// The view settings kept per instrument (the settings cache in the program).
+// The view settings and track visibility kept per instrument (the settings cache in the
+// program).
 class TViewSettingsStore
 {
 public:
@@ -28,4 +29,6 @@ public:
     // Defaults allowed; Valid false when none are stored.
     virtual RSettings getSettings(const TTOVR_ModuleID& module) = 0;
     virtual void setSettings(const TTOVR_ModuleID& module, const RSettings& settings) = 0;
+    // Stores whether the instrument's track is shown (its stored style's Visible).
+    virtual void updateVisible(const TTOVR_ModuleID& module, const TTrack& track, bool visible) = 0;
 };

@@ -228,12 +228,15 @@ void TDiagramPanel::ShowGraphic(const TTOVR_FileContent& f_filecontent)
 {
     _Initialized = true;
     renderer_.dropCache();
-    const QString any = QStringLiteral("*");
     const TTrackList empty;
     const TTrackList& tracks = f_filecontent.Tracks ? *f_filecontent.Tracks : empty;
-    for (const auto& track : tracks) {
-        track->TrackUnit = ::translate(any, track->TrackUnit);
-        track->TrackValue = ::translate(any, track->TrackValue);
+    // The track list is shared with every other copy of the data set: names are translated and
+    // tracks hidden in this view only.
+    renderer_.state.views = StoredTrackViews(tracks);
+    const QString any = QStringLiteral("*");
+    for (TTrackView& view : renderer_.state.views) {
+        view.TrackUnit = ::translate(any, view.TrackUnit);
+        view.TrackValue = ::translate(any, view.TrackValue);
     }
     renderer_.state.content = f_filecontent;
     renderer_.state.FormatSettings = RegionalFormatSettings();
@@ -302,11 +305,12 @@ void TDiagramPanel::BuildTrackList()
     const TTimeSpan global = GlobalTimeRange(tracks);
     GlobalStartTime = global.start;
     GlobalEndTime = global.end;
-    for (const auto& track : tracks) {
-        renderer_.state.holders.push_back(std::make_unique<TTrackHolder>(track.get()));
-        auto* line = new QListWidgetItem(track->TrackValue, TrackSelectionCheckListBox);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        renderer_.state.holders.push_back(std::make_unique<TTrackHolder>(tracks[i].get()));
+        const TTrackView& view = renderer_.state.views.at(i);
+        auto* line = new QListWidgetItem(view.TrackValue, TrackSelectionCheckListBox);
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
-        line->setCheckState(track->Visible ? Qt::Checked : Qt::Unchecked);
+        line->setCheckState(view.Visible ? Qt::Checked : Qt::Unchecked);
     }
     if (global.valid)
         setPickers(GlobalStartTime, GlobalEndTime);
@@ -357,11 +361,14 @@ void TDiagramPanel::SelectTrack(int index)
 void TDiagramPanel::ChangeVisibility(QListWidgetItem* item)
 {
     const int row = TrackSelectionCheckListBox->row(item);
-    if (row < 0 || static_cast<std::size_t>(row) >= renderer_.state.holders.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= renderer_.state.views.size())
         return;
-    TTrack& track = *renderer_.state.holders[static_cast<std::size_t>(row)]->Track;
-    track.Visible = item->checkState() == Qt::Checked;
-    track.Style.Visible = track.Visible;
+    const bool visible = item->checkState() == Qt::Checked;
+    renderer_.state.views[static_cast<std::size_t>(row)].Visible = visible;
+    if (renderer_.state.content.ModuleConfiguration)
+        viewSettings_.updateVisible(renderer_.state.content.ModuleConfiguration->TOVR_ModuleID,
+                                    *renderer_.state.holders[static_cast<std::size_t>(row)]->Track,
+                                    visible);
     if (!_wait)
         Redraw();
 }
