@@ -132,6 +132,30 @@ TEST(DiagramPanel, HidingATrackStaysWithItsCard)
     EXPECT_TRUE(third.renderer().state.views[2].Visible);
 }
 
+TEST(DiagramPanel, TimesOutOfOrderKeepTheRangeFromEarliestToLatest)
+{
+    // The instrument's clock was reset: the later records carry earlier times.
+    TTOVR_FileContent content = dataSet();
+    TTrack& radon = *(*content.Tracks)[0];
+    TTrackValue reset = radon.Values.front();
+    reset.TimeStamp = kStart - 3000; // about eight years earlier
+    radon.Values.push_back(reset);
+    radon.LastTimeStamp = reset.TimeStamp;
+    MemoryViewSettings settings;
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
+    panel.ShowGraphic(content);
+
+    EXPECT_DOUBLE_EQ(panel.MinDate, kStart - 3000);
+    EXPECT_NEAR((panel.MaxDate - kStart) / kMinute, 50, 1e-6);
+    EXPECT_DOUBLE_EQ(panel.renderer().state.SelectedStartTime, kStart - 3000);
+    EXPECT_GT(panel.renderer().state.SelectedEndTime, kStart);
+    EXPECT_EQ(panel.DateFromPicker->minimumDate(), QDate(2015, 12, 18));
+    EXPECT_EQ(panel.DateToPicker->maximumDate(), QDate(2024, 3, 5));
+    // What is stored stays as read.
+    EXPECT_DOUBLE_EQ(radon.LastTimeStamp, kStart - 3000);
+    EXPECT_DOUBLE_EQ(radon.Values.back().TimeStamp, kStart - 3000);
+}
+
 TEST(DiagramPanel, MapButtonOnlyWhenAMapExists)
 {
     TTOVR_FileContent withPositions = dataSet();
