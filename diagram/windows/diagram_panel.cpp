@@ -59,7 +59,11 @@ void TDiagramPaintBox::paintEvent(QPaintEvent*)
     renderer.state.FontFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     DebugOutput(DebugArea::Ui, QStringLiteral("DiagramFont = ") + renderer.state.FontFamily);
     QPainter painter(this);
-    if (!force_ && renderer.hasCacheFor(size())) {
+    // A window moved to a screen of another pixel ratio needs a new drawing, not the old one
+    // scaled.
+    const bool sameRatio =
+        renderer.SaveRect.isNull() || renderer.SaveRect.devicePixelRatio() == devicePixelRatioF();
+    if (!force_ && sameRatio && renderer.hasCacheFor(size())) {
         renderer.DrawDiagram(painter, rect(), false);
         return;
     }
@@ -69,7 +73,7 @@ void TDiagramPaintBox::paintEvent(QPaintEvent*)
     image.fill(palette().window().color());
     {
         QPainter imagePainter(&image);
-        renderer.DrawDiagram(imagePainter, rect(), force_);
+        renderer.DrawDiagram(imagePainter, rect(), force_ || !sameRatio);
     }
     force_ = false;
     painter.drawImage(0, 0, image);
