@@ -11,14 +11,17 @@ struct TTimeSpan
     bool valid = false; // false for a data set without any value
 };
 
-// From the first and last value of every track; a single instant of the first track widens to
-// one minute on each side before the other tracks are taken in.
+// From the earliest to the latest value of all tracks (stored times may run backwards); a single
+// instant of the first track widens to one minute on each side before the other tracks are
+// taken in.
 TTimeSpan GlobalTimeRange(const TTrackList& tracks);
 
-// From the tracks' FirstTimeStamp and LastTimeStamp (the range shortcuts of the date pickers).
+// From the earliest to the latest value of all tracks, unwidened (the limits and range shortcuts
+// of the date pickers).
 TTimeSpan DataTimeRange(const TTrackList& tracks);
 
-// The view settings kept per instrument (the settings cache in the program).
+// The view settings and track visibility kept per instrument (the settings cache in the
+// program).
 class TViewSettingsStore
 {
 public:
@@ -26,4 +29,6 @@ public:
     // Defaults allowed; Valid false when none are stored.
     virtual RSettings getSettings(const TTOVR_ModuleID& module) = 0;
     virtual void setSettings(const TTOVR_ModuleID& module, const RSettings& settings) = 0;
+    // Stores whether the instrument's track is shown (its stored style's Visible).
+    virtual void updateVisible(const TTOVR_ModuleID& module, const TTrack& track, bool visible) = 0;
 };

@@ -71,6 +71,25 @@ int FontPixelHeight(int pointSize, int dpi)
     return static_cast<int>(Round(static_cast<double>(pointSize) * dpi / 72.0));
 }
 
+QImage DiagramBackingImage(const QSize& size, qreal ratio, int dpi)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    const int dotsPerMeter = static_cast<int>(Round(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+std::vector<TTrackView> StoredTrackViews(const TTrackList& tracks)
+{
+    std::vector<TTrackView> views;
+    views.reserve(tracks.size());
+    for (const auto& track : tracks)
+        views.push_back(TTrackView{track->Visible, track->TrackValue, track->TrackUnit});
+    return views;
+}
+
 void TDiagramRenderer::showMapButton()
 {
     const PTrack first = state.content.RootTrack();
@@ -95,8 +114,13 @@ void TDiagramRenderer::DrawDiagram(QPainter& painter, const QRect& rect, bool fo
     if (state.content.ShortID.isEmpty())
         return;
     paint(painter, rect);
-    if (auto* image = dynamic_cast<QImage*>(painter.device()))
-        SaveRect = image->copy(rect);
+    if (auto* image = dynamic_cast<QImage*>(painter.device())) {
+        // `rect` is in logical pixels, the copy in the image's own.
+        const qreal ratio = image->devicePixelRatio();
+        SaveRect = image->copy(
+            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect());
+        SaveRect.setDevicePixelRatio(ratio);
+    }
     DiagramRefreshed = true;
 }
 
@@ -125,25 +149,27 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
     const TTrackList empty;
     const TTrackList& tracks = state.content.Tracks ? *state.content.Tracks : empty;
     std::vector<std::uint8_t> axisPositions;
-    for (const auto& track : tracks) {
-        if (track->Visible)
-            axisPositions.push_back(track->Style.YAxisPosition);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (isVisible(i))
+            axisPositions.push_back(tracks[i]->Style.YAxisPosition);
     }
     const TDiagramLayout layout = ComputeDiagramLayout(rect, fontHeight, dpi, axisPositions);
 
     // Value axes.
     std::size_t axisIndex = 0;
-    for (const auto& track : tracks) {
-        if (!track->Visible)
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (!isVisible(i))
             continue;
+        const TTrack* track = tracks[i].get();
+        const TTrackView& view = state.views[i];
         const TAxisPlacement& axis = layout.axes[axisIndex++];
         setPen(painter, track->Style.LineColor, S(3));
         painter.drawLine(axis.x, layout.plotTop, axis.x, layout.axisY);
-        TextOutRotated(painter, axis.labelX, rect.top + text.width(track->TrackUnit) + S(5),
-                       track->TrackUnit);
+        TextOutRotated(painter, axis.labelX, rect.top + text.width(view.TrackUnit) + S(5),
+                       view.TrackUnit);
         TextOutRotated(painter, axis.labelX,
                        rect.top + layout.TopMargin + layout.PlotHeight + layout.BottomMargin - S(7),
-                       track->TrackValue);
+                       view.TrackValue);
         const TScaleDefinition scale = GetScaleDivision(
             track->Style.ScaleMinimum, track->Style.ScaleMaximum, layout.SubDivs, true);
         setPen(painter, track->Style.LineColor, S(1));
@@ -202,8 +228,9 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
     DiagramRect = TDiagramRect{layout.plotLeft, layout.plotTop, layout.plotRight, y0};
 
     // Tracks.
-    for (const auto& holder : state.holders) {
-        if (!holder || !holder->Track->Visible)
+    for (std::size_t i = 0; i < state.holders.size(); ++i) {
+        const auto& holder = state.holders[i];
+        if (!holder || !isVisible(i))
             continue;
         const TTrack& track = *holder->Track;
         const TScaleDefinition scale = GetScaleDivision(
@@ -228,16 +255,16 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
     const int titleY = rect.top + layout.TopMargin / 2 - text.height() / 2;
     TextOutTopLeft(painter, layout.plotLeft + plotWidth / 2 - text.width(state.DiagramTitle) / 2,
                    titleY, state.DiagramTitle);
-    if (state.SelectedLine >= 0 &&
-        static_cast<std::size_t>(state.SelectedLine) < state.holders.size() &&
-        state.holders[static_cast<std::size_t>(state.SelectedLine)]) {
-        const TTrackHolder& holder = *state.holders[static_cast<std::size_t>(state.SelectedLine)];
+    const auto selected = static_cast<std::size_t>(state.SelectedLine);
+    if (state.SelectedLine >= 0 && selected < state.holders.size() && state.holders[selected] &&
+        selected < state.views.size()) {
+        const TTrackHolder& holder = *state.holders[selected];
         if (holder.Track->Style.CalculateIntegral) {
             setPen(painter, holder.Track->Style.LineColor, 1);
-            const QString integral =
-                Format(state.IntegralPattern,
-                       {holder.current_integral, holder.Track->TrackUnit, QStringLiteral("h")},
-                       state.FormatSettings);
+            const QString integral = Format(
+                state.IntegralPattern,
+                {holder.current_integral, state.views[selected].TrackUnit, QStringLiteral("h")},
+                state.FormatSettings);
             TextOutTopLeft(painter, layout.plotRight - text.width(integral) - 5, titleY, integral);
             setPen(painter, state.LabelColor, 1);
         }

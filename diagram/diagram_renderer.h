@@ -31,12 +31,26 @@ constexpr std::int32_t kLightLabel = 0x000000;
 constexpr std::int32_t kDarkBackground = 0x4F4F2F;
 constexpr std::int32_t kDarkLabel = 0xFFFFFF;
 
+// How one view shows a track. The track list is shared by every copy of a data set, so what
+// one card shows differently (a track hidden, a name in the user's language) lives here.
+struct TTrackView
+{
+    bool Visible = false;
+    QString TrackValue; // the name, translated for display
+    QString TrackUnit;  // translated for display
+};
+
+// The tracks as their stored flags and names show them.
+std::vector<TTrackView> StoredTrackViews(const TTrackList& tracks);
+
 // What the diagram shows; the panel keeps it in step with its controls.
 struct TDiagramState
 {
     TTOVR_FileContent content;
     // One per line of the track list, in list order (the panel's check list carries them).
     std::vector<std::unique_ptr<TTrackHolder>> holders;
+    // One per track, in list order; a track without one is not shown.
+    std::vector<TTrackView> views;
     TDateTime SelectedStartTime = 0;
     TDateTime SelectedEndTime = 0;
     bool TimeGrid = true;
@@ -82,6 +96,12 @@ public:
     bool DiagramRefreshed = false;
     TTimeScaleDefinition TimeScale;
 
+    // True when the track at `index` of the list is shown.
+    bool isVisible(std::size_t index) const
+    {
+        return index < state.views.size() && state.views[index].Visible;
+    }
+
 private:
     void paint(QPainter& painter, const QRect& rect);
     void showMapButton();
@@ -96,3 +116,8 @@ std::pair<QString, QString> TimeMarkLabels(TDateTime t, const TFormatSettings& s
 
 // Pixel height of a font of `pointSize` points on a device of `dpi`.
 int FontPixelHeight(int pointSize, int dpi);
+
+// The image a screen drawing of `size` logical pixels is painted into: `ratio` device pixels per
+// logical pixel, so that a high-density screen gets a sharp drawing, and `dpi` logical dots per
+// inch, on which the diagram's lengths depend.
+QImage DiagramBackingImage(const QSize& size, qreal ratio, int dpi);

@@ -9,10 +9,20 @@
 
 namespace {
 
-// 10^Digits as the scales compute it: in single precision.
-double powerOfTen(std::int32_t Digits)
+// 10^Digits as the scale limits compute it: in single precision.
+double singlePowerOfTen(std::int32_t Digits)
 {
     return static_cast<double>(std::pow(10.0f, static_cast<float>(Digits)));
+}
+
+// 10^Digits in double precision, a negative exponent as the reciprocal of the positive power:
+// the step rounds like the run-time library's RoundTo, so 0.55 at Digits -1 gives 6 x 0.1.
+double doublePowerOfTen(std::int32_t Digits)
+{
+    double power = 1;
+    for (std::int32_t i = 0; i < std::abs(Digits); ++i)
+        power *= 10;
+    return Digits < 0 ? 1 / power : power;
 }
 
 constexpr int kScaleDigitsLimit = 20;
@@ -64,13 +74,13 @@ int ScaleToDpi(int dpi, int n)
 
 double RoundUpTo(double value, std::int32_t Digits)
 {
-    const double power = powerOfTen(Digits);
+    const double power = singlePowerOfTen(Digits);
     return std::isfinite(value) ? std::ceil(value / power) * power : value;
 }
 
 double RoundDownTo(double value, std::int32_t Digits)
 {
-    const double power = powerOfTen(Digits);
+    const double power = singlePowerOfTen(Digits);
     return std::isfinite(value) ? std::floor(value / power) * power : value;
 }
 
@@ -100,7 +110,7 @@ TScaleDefinition GetScaleDivision(double min, double max, std::uint8_t SubDivs, 
     if (Digits <= -kScaleDigitsLimit || Digits >= kScaleDigitsLimit)
         return fallbackScale();
 
-    const double power = powerOfTen(Digits);
+    const double power = doublePowerOfTen(Digits);
     TScaleDefinition scale;
     scale.SubDivision = static_cast<double>(Round(step / power)) * power;
     if (Align) {

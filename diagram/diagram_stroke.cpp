@@ -18,10 +18,22 @@ QPen strokePen(std::int32_t bgr, int width)
     return pen;
 }
 
+// Half the side of the square marking a point.
+int markHalfSize(int lineWidth)
+{
+    return (3 * lineWidth) / 2;
+}
+
+// The longest half of an error bar's caps.
+int errorBarCapReach(int lineWidth)
+{
+    return 5 * lineWidth;
+}
+
 // The filled square marking a point.
 void drawMark(QPainter& painter, const TCoordinates& p, int lineWidth, const QColor& color)
 {
-    const int h = (3 * lineWidth) / 2;
+    const int h = markHalfSize(lineWidth);
     painter.fillRect(QRect(p.x - h, p.y - h, 2 * h + 1, 2 * h + 1), color);
 }
 
@@ -61,7 +73,7 @@ private:
         if (p.deviation < 1)
             return;
         painter_.setPen(strokePen(kErrorBarColor, lineWidth_ / 2));
-        const int c = std::min(5 * lineWidth_, std::abs(p.distance) / 2);
+        const int c = std::min(errorBarCapReach(lineWidth_), std::abs(p.distance) / 2);
         painter_.drawLine(p.x, p.y + p.deviation, p.x, p.y - p.deviation);
         painter_.drawLine(p.x + c, p.y + p.deviation, p.x - c, p.y + p.deviation);
         painter_.drawLine(p.x + c, p.y - p.deviation, p.x - c, p.y - p.deviation);
@@ -178,15 +190,26 @@ TTrackPlotSummary DrawTrack(QPainter& painter, TTrackHolder& holder, const TTrac
                             int lineWidth, bool decimate)
 {
     const TTrackStyle& style = holder.Track->Style;
+    painter.save();
+    // Values off the scale would cross the axes and margins. What is drawn around a point on
+    // the plot's edges (squares, error bar caps of the first and last value, values at a
+    // limit) stays whole.
+    const int h = markHalfSize(lineWidth);
+    const int across = std::max(h, errorBarCapReach(lineWidth));
+    painter.setClipRect(QRect(QPoint(input.space.left - across, input.space.top - h),
+                              QPoint(input.space.right + across, input.space.bottom + h)));
     painter.setBrush(ColorFromBgr(style.LineColor));
     const bool merge =
         decimate && (style.LineStyle == kLineStyleLine || style.LineStyle == kLineStyleMinMax);
-    if (!merge) {
+    TTrackPlotSummary summary;
+    if (merge) {
+        ColumnSink sink(style);
+        summary = PlotTrack(holder, input, sink);
+        sink.paint(painter, lineWidth);
+    } else {
         DirectSink sink(painter, style, lineWidth);
-        return PlotTrack(holder, input, sink);
+        summary = PlotTrack(holder, input, sink);
     }
-    ColumnSink sink(style);
-    const TTrackPlotSummary summary = PlotTrack(holder, input, sink);
-    sink.paint(painter, lineWidth);
+    painter.restore();
     return summary;
 }

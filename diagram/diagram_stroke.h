@@ -1,7 +1,7 @@
 #pragma once
 // Paints one track of the time diagram: lines between the drawn points, squares at the first
 // and last point of every part (at every point for line style 1), grey error bars (style 2),
-// lines through the minima and maxima (style 3).
+// lines through the minima and maxima (style 3), clipped to the plot (whole squares on its edges).
 //
 // A million values on a screen two thousand pixels wide share pixel columns. For the styles
 // that draw nothing but strokes of one colour (0 and 3) the strokes of a column are merged:

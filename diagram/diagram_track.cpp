@@ -53,6 +53,16 @@ struct Scaling
     }
 };
 
+// A value whose drawn results could not be computed (stored as -5) would look like a real
+// dip to -5: the line breaks there instead.
+bool leavesGap(const TTrackValue& value, const TTrackStyle& style)
+{
+    const std::uint8_t drawn = style.LineStyle == kLineStyleMinMax
+                                   ? kNotComputedMean | kNotComputedMinimum | kNotComputedMaximum
+                                   : kNotComputedMean;
+    return (value.NotComputed & drawn) != 0;
+}
+
 void reportSkipped(const TTrack& track, const TTrackValue& value)
 {
     const QLoggingCategory& category = debugCategory(DebugArea::Ui);
@@ -95,15 +105,27 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
     };
     const std::size_t centreBack = static_cast<std::size_t>(window / 2);
     for (const RTimeRange& part : holder.getTrackParts()) {
-        if (part.StartDate > input.EndTime || part.EndDate < input.StartTime)
+        // A part whose times run backwards has its start after its end.
+        if (std::min(part.StartDate, part.EndDate) > input.EndTime ||
+            std::max(part.StartDate, part.EndDate) < input.StartTime)
             continue;
         sink.beginPart();
         std::int64_t n = 0;
         std::size_t slot = 0; // n % ring.size()
         std::int64_t sumY = 0, sumMax = 0, sumMin = 0;
         const TTrackValue* previous = nullptr;
-        for (std::size_t i = 0; i < part.values.size(); ++i) {
-            const TTrackValue& value = *part.values[i];
+        for (const PTrackValue valuePtr : part.values) {
+            const TTrackValue& value = *valuePtr;
+            if (leavesGap(value, style)) {
+                // The run after the gap starts afresh: its own average, square and integral.
+                if (n > 0)
+                    sink.beginPart();
+                n = 0;
+                slot = 0;
+                sumY = sumMax = sumMin = 0;
+                previous = nullptr;
+                continue;
+            }
             TCoordinates c;
             if (!scaling.place(value, part.Steps, c)) {
                 ++summary.skipped;
@@ -140,7 +162,8 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
                 p.point.min = average(sumMin);
                 p.newest = c;
                 p.first = n == window;
-                p.last = i + 1 == part.values.size();
+                // Skipped values never count: a part missing one gets no closing square.
+                p.last = n == static_cast<std::int64_t>(part.values.size());
                 sink.drawPoint(p);
             }
             if (style.CalculateIntegral && n > 1 && previous != nullptr) {

@@ -2,7 +2,8 @@
 // One track of the time diagram as pixels: every value of every gap-free part inside the shown
 // time range becomes a point, smoothed by a centred moving average, and the trapezoid integral
 // of the shown values (value x hours) is summed. A value whose pixel position is not finite or
-// too far off the device is skipped, counted and named in the debug output.
+// too far off the device is skipped, counted and named in the debug output. A value whose drawn
+// results could not be computed (NotComputed) breaks the line: the run after it starts afresh.
 
 #include "core/model/track_holder.h"
 #include "diagram/diagram_layout.h"

@@ -78,9 +78,13 @@ std::uint8_t ResultsOwedWithoutData(const TTrackList& tracks,
     return static_cast<std::uint8_t>(count);
 }
 
-double FiniteOrMarker(double value)
+// Stores a result that is not a finite number as the marker and notes it on the value.
+void StoreFiniteOrMarker(double& result, TTrackValue& value, std::uint8_t notComputedBit)
 {
-    return std::isfinite(value) ? value : kNonFiniteTrackValue;
+    if (std::isfinite(result))
+        return;
+    result = kNonFiniteTrackValue;
+    value.NotComputed |= notComputedBit;
 }
 
 } // namespace
@@ -172,9 +176,9 @@ std::uint8_t AddRecordToTracks(TTrackList& tracks, const TTOVR_Configuration& co
             value.GlobalPosition = position;
             if (std::size_t(j) < results.size()) {
                 value.Result = results[std::size_t(j)].Result;
-                value.Result.MeanValue = FiniteOrMarker(value.Result.MeanValue);
-                value.Result.Minimum = FiniteOrMarker(value.Result.Minimum);
-                value.Result.Maximum = FiniteOrMarker(value.Result.Maximum);
+                StoreFiniteOrMarker(value.Result.MeanValue, value, kNotComputedMean);
+                StoreFiniteOrMarker(value.Result.Minimum, value, kNotComputedMinimum);
+                StoreFiniteOrMarker(value.Result.Maximum, value, kNotComputedMaximum);
                 value.BasicData = std::move(results[std::size_t(j)].BasicData);
             } else {
                 value.Result = kNoValidResult;

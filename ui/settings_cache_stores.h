@@ -37,6 +37,10 @@ public:
     {
         cache_.setSettings(module, settings);
     }
+    void updateVisible(const TTOVR_ModuleID& module, const TTrack& track, bool visible) override
+    {
+        cache_.updateVisible(module, track, visible);
+    }
 
 private:
     TSettingsCache& cache_;
@@ -51,6 +55,7 @@ public:
     void setStyle(const TTOVR_ModuleID&, const TTrack&, const TTrackStyle&) override {}
     RSettings getSettings(const TTOVR_ModuleID&) override { return {}; }
     void setSettings(const TTOVR_ModuleID&, const RSettings&) override {}
+    void updateVisible(const TTOVR_ModuleID&, const TTrack&, bool) override {}
 };
 
 // Gives the tracks of a data set read from a file their styles stored in the cache (the defaults,

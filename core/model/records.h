@@ -225,8 +225,12 @@ constexpr std::int32_t kSpecDoseRate = 5;
 constexpr std::int32_t kSpecCountRate = 6;
 constexpr std::int32_t kSpecNoResult = 65535;
 
-// A NaN or infinite mean, minimum or maximum is stored in a track as this value.
+// A NaN or infinite mean, minimum or maximum is stored in a track as this value, and the
+// value's NotComputed names which of the three it replaced.
 constexpr double kNonFiniteTrackValue = -5.0;
+constexpr std::uint8_t kNotComputedMean = 1;
+constexpr std::uint8_t kNotComputedMinimum = 2;
+constexpr std::uint8_t kNotComputedMaximum = 4;
 
 struct TResult
 {
@@ -261,6 +265,7 @@ struct TTrackValue
     TGlobalPosition GlobalPosition;
     TResult Result;
     TBasicData BasicData;
+    std::uint8_t NotComputed = 0; // kNotComputed* bits: results that are kNonFiniteTrackValue
 };
 using PTrackValue = TTrackValue*;
 

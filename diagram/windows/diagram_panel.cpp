@@ -4,7 +4,6 @@
 #include "core/platform/debug_output.h"
 #include "core/text/datetime_text.h"
 #include "core/text/format.h"
-#include "core/text/rounding.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,18 +59,21 @@ void TDiagramPaintBox::paintEvent(QPaintEvent*)
     renderer.state.FontFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     DebugOutput(DebugArea::Ui, QStringLiteral("DiagramFont = ") + renderer.state.FontFamily);
     QPainter painter(this);
-    if (!force_ && renderer.hasCacheFor(size())) {
+    // A window moved to a screen of another pixel ratio needs a new drawing, not the old one
+    // scaled.
+    const bool sameRatio =
+        renderer.SaveRect.isNull() || renderer.SaveRect.devicePixelRatio() == devicePixelRatioF();
+    if (!force_ && sameRatio && renderer.hasCacheFor(size())) {
         renderer.DrawDiagram(painter, rect(), false);
         return;
     }
-    // Painted into the backing image, which the renderer keeps as its cached copy.
-    QImage image(size(), QImage::Format_RGB32);
-    image.setDotsPerMeterX(static_cast<int>(Round(logicalDpiX() / 0.0254)));
-    image.setDotsPerMeterY(static_cast<int>(Round(logicalDpiY() / 0.0254)));
+    // Painted into the backing image, which the renderer keeps as its cached copy; at the
+    // screen's pixel ratio, so that a high-density screen gets no magnified drawing.
+    QImage image = DiagramBackingImage(size(), devicePixelRatioF(), logicalDpiY());
     image.fill(palette().window().color());
     {
         QPainter imagePainter(&image);
-        renderer.DrawDiagram(imagePainter, image.rect(), force_);
+        renderer.DrawDiagram(imagePainter, rect(), force_ || !sameRatio);
     }
     force_ = false;
     painter.drawImage(0, 0, image);
@@ -163,6 +165,8 @@ TDiagramPanel::TDiagramPanel(QWidget* owner, const QString& name, TViewSettingsS
             [this] { setPickers(MinDate, renderer_.state.SelectedEndTime); });
     connect(ToAll, &QAction::triggered, this, [this] { setPickers(MinDate, MaxDate); });
     connect(FromAll, &QAction::triggered, this, [this] { setPickers(MinDate, MaxDate); });
+    connect(ShowMapButton, &QPushButton::clicked, this, &TDiagramPanel::ShowMapRequested);
+    updateMapButton();
     onLanguageChange();
 }
 
@@ -197,13 +201,25 @@ void TDiagramPanel::onLanguageChange()
 
 void TDiagramPanel::setMapButtonVisible(bool visible)
 {
-    ShowMapButton->setVisible(visible);
+    showsPositions_ = visible;
+    updateMapButton();
+}
+
+void TDiagramPanel::setMapAvailable(bool available)
+{
+    mapAvailable_ = available;
+    updateMapButton();
+}
+
+void TDiagramPanel::updateMapButton()
+{
+    // No button rather than a button that does nothing.
+    ShowMapButton->setVisible(showsPositions_ && mapAvailable_);
 }
 
 void TDiagramPanel::hideMap()
 {
-    if (onHideMap)
-        onHideMap();
+    Q_EMIT HideMapRequested();
 }
 
 void TDiagramPanel::Redraw()
@@ -216,12 +232,15 @@ void TDiagramPanel::ShowGraphic(const TTOVR_FileContent& f_filecontent)
 {
     _Initialized = true;
     renderer_.dropCache();
-    const QString any = QStringLiteral("*");
     const TTrackList empty;
     const TTrackList& tracks = f_filecontent.Tracks ? *f_filecontent.Tracks : empty;
-    for (const auto& track : tracks) {
-        track->TrackUnit = ::translate(any, track->TrackUnit);
-        track->TrackValue = ::translate(any, track->TrackValue);
+    // The track list is shared with every other copy of the data set: names are translated and
+    // tracks hidden in this view only.
+    renderer_.state.views = StoredTrackViews(tracks);
+    const QString any = QStringLiteral("*");
+    for (TTrackView& view : renderer_.state.views) {
+        view.TrackUnit = ::translate(any, view.TrackUnit);
+        view.TrackValue = ::translate(any, view.TrackValue);
     }
     renderer_.state.content = f_filecontent;
     renderer_.state.FormatSettings = RegionalFormatSettings();
@@ -290,11 +309,12 @@ void TDiagramPanel::BuildTrackList()
     const TTimeSpan global = GlobalTimeRange(tracks);
     GlobalStartTime = global.start;
     GlobalEndTime = global.end;
-    for (const auto& track : tracks) {
-        renderer_.state.holders.push_back(std::make_unique<TTrackHolder>(track.get()));
-        auto* line = new QListWidgetItem(track->TrackValue, TrackSelectionCheckListBox);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        renderer_.state.holders.push_back(std::make_unique<TTrackHolder>(tracks[i].get()));
+        const TTrackView& view = renderer_.state.views.at(i);
+        auto* line = new QListWidgetItem(view.TrackValue, TrackSelectionCheckListBox);
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
-        line->setCheckState(track->Visible ? Qt::Checked : Qt::Unchecked);
+        line->setCheckState(view.Visible ? Qt::Checked : Qt::Unchecked);
     }
     if (global.valid)
         setPickers(GlobalStartTime, GlobalEndTime);
@@ -345,11 +365,14 @@ void TDiagramPanel::SelectTrack(int index)
 void TDiagramPanel::ChangeVisibility(QListWidgetItem* item)
 {
     const int row = TrackSelectionCheckListBox->row(item);
-    if (row < 0 || static_cast<std::size_t>(row) >= renderer_.state.holders.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= renderer_.state.views.size())
         return;
-    TTrack& track = *renderer_.state.holders[static_cast<std::size_t>(row)]->Track;
-    track.Visible = item->checkState() == Qt::Checked;
-    track.Style.Visible = track.Visible;
+    const bool visible = item->checkState() == Qt::Checked;
+    renderer_.state.views[static_cast<std::size_t>(row)].Visible = visible;
+    if (renderer_.state.content.ModuleConfiguration)
+        viewSettings_.updateVisible(renderer_.state.content.ModuleConfiguration->TOVR_ModuleID,
+                                    *renderer_.state.holders[static_cast<std::size_t>(row)]->Track,
+                                    visible);
     if (!_wait)
         Redraw();
 }

@@ -7,7 +7,6 @@
 #include "diagram/diagram_renderer.h"
 
 #include <QWidget>
-#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -36,8 +35,9 @@ public:
     bool Wait() const { return _wait; }
     // Paints in full on the next paint event.
     void Redraw();
-    // Called when the map window is to be hidden; empty until the map exists.
-    std::function<void()> onHideMap;
+    // Whether a map window exists to show positions in: without one the map button stays hidden
+    // whatever the data set carries.
+    void setMapAvailable(bool available);
 
     TDiagramRenderer& renderer() { return renderer_; }
 
@@ -71,6 +71,12 @@ public:
     int lastSelected = 0;
     int SelectedTrackIndex = 0; // the selected track, counted from the first
 
+Q_SIGNALS:
+    // The map button was clicked.
+    void ShowMapRequested();
+    // A data set without positions is drawn: the map window is to be hidden.
+    void HideMapRequested();
+
 private:
     void translate();
     void onLanguageChange();
@@ -85,11 +91,14 @@ private:
     void ToggleValueGrid();
     void storeViewSettings();
     void setPickers(TDateTime start, TDateTime end);
+    void updateMapButton();
 
     TViewSettingsStore& viewSettings_;
     TDiagramRenderer renderer_;
     bool _Initialized = false;
     bool _wait = true;
+    bool mapAvailable_ = false;
+    bool showsPositions_ = false; // the shown data set carries positions
 
     QString _msg_resizing, _msg_integral, _msg_setDate, _msg_allDate, _msg_title, _msg_title_prompt,
         _msg_subtitle, _msg_subtitle_prompt;

@@ -114,6 +114,7 @@ public:
                 last = std::max(last, track->Values.back().TimeStamp);
             }
         }
+        renderer.state.views = StoredTrackViews(*renderer.state.content.Tracks);
         renderer.state.SelectedStartTime = first;
         renderer.state.SelectedEndTime = last;
     }

@@ -74,7 +74,7 @@ TEST(DiagramGeometry, PlotHeightOf500PixelsGetsTenSubdivisions)
         SCOPED_TRACE(c.height);
         DiagramFixture f;
         TTrack& a = f.addTrack({QStringLiteral("A"), QStringLiteral("u"), kRed, 0, 0, 100});
-        DiagramFixture::addValue(a, kStart, 150); // above the scale: drawn outside the plot
+        DiagramFixture::addValue(a, kStart, 150); // above the scale
         DiagramFixture::addValue(a, kStart + kHour, 150);
         f.finish();
         const QImage image = f.draw(900, c.height);
@@ -130,6 +130,34 @@ TEST(DiagramGeometry, BelowLimitValueSitsOnTheBottomEdge)
     EXPECT_FALSE(columnHasColour(image, r.left + 5, r.top, r.bottom - 2, rgbOf(kRed)));
 }
 
+TEST(DiagramGeometry, ValuesOffTheScaleStayInsideThePlot)
+{
+    for (const double mean : {150.0, -50.0, 1e6}) {
+        SCOPED_TRACE(mean);
+        DiagramFixture f;
+        TrackSpec spec{QStringLiteral("A"), QStringLiteral("u"), kRed, 0, 0, 100};
+        spec.lineStyle = kLineStyleMarks;
+        TTrack& a = f.addTrack(spec);
+        DiagramFixture::addValue(a, kStart, 50);
+        DiagramFixture::addValue(a, kStart + 5 * kHour, mean);
+        DiagramFixture::addValue(a, kStart + 10 * kHour, 50);
+        f.finish();
+        const QImage image = f.draw(1000, 700);
+        const TDiagramRect r = f.renderer.DiagramRect;
+        const int mark = 1; // half a square of line width 1
+        // Margins above and below the plot, between the axes: nothing of the track.
+        for (int x = r.left + mark + 1; x < r.right - mark; ++x) {
+            ASSERT_FALSE(columnHasColour(image, x, 0, r.top - mark, rgbOf(kRed))) << x;
+            ASSERT_FALSE(
+                columnHasColour(image, x, r.bottom + mark + 1, image.height(), rgbOf(kRed)))
+                << x;
+        }
+        // The first value's square on the plot's edge stays whole.
+        const int y50 = r.bottom - static_cast<int>(Round(50 * r.height() / 100.0));
+        EXPECT_EQ(image.pixel(r.left - mark, y50), rgbOf(kRed));
+    }
+}
+
 TEST(DiagramGeometry, NarrowPlotAndMissingReferenceTrackStillDraw)
 {
     DiagramFixture f;
@@ -163,6 +191,37 @@ TEST(DiagramGeometry, CachedRepaintCopiesTheLastDrawing)
     f.renderer.state.BackgroundColor = kDarkBackground; // not drawn: the size is unchanged
     EXPECT_EQ(drawn(false), first);
     EXPECT_NE(drawn(true), first);
+}
+
+TEST(DiagramGeometry, HighDensityScreensGetTheirOwnPixels)
+{
+    DiagramFixture f;
+    TTrack& a = f.addTrack({QStringLiteral("A"), QStringLiteral("u"), kRed, 0, 0, 100});
+    for (int h = 0; h <= 10; ++h)
+        DiagramFixture::addValue(a, kStart + h * kHour, 50 + 4 * h);
+    f.finish();
+    const QImage single = f.draw(500, 300);
+    const TDiagramRect logicalPlot = f.renderer.DiagramRect;
+
+    const auto drawnAtRatio2 = [&f] {
+        QImage image = DiagramBackingImage(QSize(500, 300), 2, 96);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        f.renderer.DrawDiagram(painter, QRect(0, 0, 500, 300), false);
+        return image;
+    };
+    f.renderer.dropCache();
+    const QImage dense = drawnAtRatio2();
+    EXPECT_EQ(dense.size(), QSize(1000, 600));
+    EXPECT_EQ(dense.logicalDpiY(), 96);
+    // Lengths stay logical pixels.
+    EXPECT_EQ(f.renderer.DiagramRect, logicalPlot);
+    // Painted at the ratio, not the drawing of ratio 1 magnified: texts and slopes differ.
+    EXPECT_NE(dense, single.scaled(dense.size()));
+    // The cached copy is the whole drawing, and a repaint of the same size gives it back.
+    EXPECT_EQ(f.renderer.SaveRect.size(), QSize(1000, 600));
+    EXPECT_EQ(f.renderer.SaveRect.devicePixelRatio(), 2);
+    EXPECT_EQ(drawnAtRatio2(), dense);
 }
 
 TEST(DiagramGeometry, NothingIsDrawnWithoutADataSet)

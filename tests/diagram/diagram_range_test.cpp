@@ -44,6 +44,8 @@ TEST(DiagramRange, GlobalRangeOverAllTracks)
         {"single first value", {{100}}, true, 99, 101},
         {"single first value, later track", {{100}, {100.5, 130}}, true, 99, 130},
         {"empty first track", {{}, {3, 4}}, true, 3, 4},
+        // A clock reset: later records carry earlier times.
+        {"times out of order", {{600, 610, 620, -9000, -8990}}, true, -9000, 620},
         {"no values", {{}, {}}, false, 0, 0},
         {"no tracks", {}, false, 0, 0},
     };
@@ -54,6 +56,28 @@ TEST(DiagramRange, GlobalRangeOverAllTracks)
         EXPECT_EQ(span.valid, c.valid);
         if (!c.valid)
             continue;
+        EXPECT_NEAR((span.start - kDay) / kMinute, c.start, 1e-6);
+        EXPECT_NEAR((span.end - kDay) / kMinute, c.end, 1e-6);
+    }
+}
+
+TEST(DiagramRange, DataRangeRunsFromTheEarliestToTheLatestValue)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<double>> minutes;
+        double start, end; // minutes
+    };
+    const Case cases[] = {
+        {"single value stays unwidened", {{100}}, 100, 100},
+        {"times out of order", {{600, 610, -9000, -8990}, {5, 700}}, -9000, 700},
+        {"empty track left out", {{}, {3, 4}}, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTimeSpan span = DataTimeRange(tracksAt(c.minutes));
+        ASSERT_TRUE(span.valid);
         EXPECT_NEAR((span.start - kDay) / kMinute, c.start, 1e-6);
         EXPECT_NEAR((span.end - kDay) / kMinute, c.end, 1e-6);
     }

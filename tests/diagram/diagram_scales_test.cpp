@@ -8,7 +8,7 @@
 
 namespace {
 
-// A multiple of 10^digits as the scales compute it (the power in single precision).
+// A multiple of 10^digits as the scale limits compute it (the power in single precision).
 double times(double k, int digits)
 {
     return k * static_cast<double>(std::pow(10.0f, static_cast<float>(digits)));
@@ -39,15 +39,18 @@ TEST(DiagramScales, ValueScalesRoundTheStepToAPowerOfTen)
         double subDivision, lower, upper;
     };
     const Case cases[] = {
-        {0, 37, 5, 7, 0, 37},                                   // step 7.4, marks 0 .. 35
-        {0, 0, 5, times(4, -1), times(-10, -1), times(10, -1)}, // widened to -1 .. 1
-        {0.5, 1, 5, times(1, -1), times(4, -1), times(10, -1)}, // 0.5 / 0.1f floors to 4
-        {0, 25, 5, 5, 0, 25},                                   // step 5: digits 0
-        {0, 50, 5, 10, 0, 50},                                  // step 10: digits 0
-        {0, 55, 5, 10, 0, 60},   // step 11: digits 1, 1.1 rounds to 1
-        {0, 250, 5, 50, 0, 250}, // step 50: digits 1
+        // The step is rounded in double precision (6 x 0.1, not 5 x 0.1f), the limits in single.
+        {18.4, 23.9, 10, 6 * 0.1, times(183, -1), times(239, -1)},
+        {0, 0.25, 10, 0.02, 0, times(26, -2)},         // 0.025 / 0.01 lies just below 2.5
+        {0, 37, 5, 7, 0, 37},                          // step 7.4, marks 0 .. 35
+        {0, 0, 5, 0.4, times(-10, -1), times(10, -1)}, // widened to -1 .. 1
+        {0.5, 1, 5, 0.1, times(4, -1), times(10, -1)}, // 0.5 / 0.1f floors to 4
+        {0, 25, 5, 5, 0, 25},                          // step 5: digits 0
+        {0, 50, 5, 10, 0, 50},                         // step 10: digits 0
+        {0, 55, 5, 10, 0, 60},                         // step 11: digits 1, 1.1 rounds to 1
+        {0, 250, 5, 50, 0, 250},                       // step 50: digits 1
         // step 0.05: digits -2; 0.25 / 0.01f lies just above 25
-        {0, 0.25, 5, times(5, -2), 0, times(26, -2)},
+        {0, 0.25, 5, 0.05, 0, times(26, -2)},
         {0, 12.5, 5, 2, 0, 13}, // step 2.5: the half goes to the even 2
         {0, 17.5, 5, 4, 0, 18}, // step 3.5: the half goes to the even 4
         {-7, 3, 5, 2, -7, 3},
@@ -60,7 +63,7 @@ TEST(DiagramScales, ValueScalesRoundTheStepToAPowerOfTen)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max << " / " << c.subDivs);
         const TScaleDefinition s = GetScaleDivision(c.min, c.max, c.subDivs, true);
-        EXPECT_DOUBLE_EQ(s.SubDivision, c.subDivision);
+        EXPECT_EQ(s.SubDivision, c.subDivision);
         EXPECT_DOUBLE_EQ(s.LowerLimit, c.lower);
         EXPECT_DOUBLE_EQ(s.UpperLimit, c.upper);
         EXPECT_DOUBLE_EQ(s.AlignedMark, s.LowerLimit);
@@ -82,6 +85,7 @@ TEST(DiagramScales, MarksRunFromTheAlignedMarkToTheUpperLimit)
     EXPECT_EQ(ScaleMarks(GetScaleDivision(0, 37, 5, true)),
               (std::vector<double>{0, 7, 14, 21, 28, 35}));
     EXPECT_EQ(ScaleMarks(GetScaleDivision(1e10, 1e10 + 10, 5, true)).size(), 6u);
+    EXPECT_EQ(ScaleMarks(GetScaleDivision(18.4, 23.9, 10, true)).size(), 10u);
     // Near the end of double precision adding the step changes nothing: the marks still end.
     const std::vector<double> huge = ScaleMarks(GetScaleDivision(1e17, 1e17 + 10, 5, true));
     EXPECT_GE(huge.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -174,6 +175,65 @@ TEST(DiagramTrack, ValuesThatCannotBePlacedAreSkippedAndCounted)
     Collect none;
     EXPECT_EQ(PlotTrack(holder, flat, none).skipped, 5);
     EXPECT_TRUE(none.points.empty());
+}
+
+TEST(DiagramTrack, APartMissingASkippedValueGetsNoClosingSquare)
+{
+    // Five values ten minutes apart; the third cannot be placed.
+    constexpr double tenMinutes = 1.0 / 6;
+    auto track = makeTrack({{0, 10},
+                            {tenMinutes, 20},
+                            {2 * tenMinutes, 30},
+                            {3 * tenMinutes, 40},
+                            {4 * tenMinutes, 50}});
+    track->Values[2].Result.Maximum = std::numeric_limits<double>::infinity();
+    TTrackHolder holder(track.get());
+    Collect out;
+    EXPECT_EQ(PlotTrack(holder, plot100(1), out).skipped, 1);
+    ASSERT_EQ(out.points.size(), 4u);
+    EXPECT_TRUE(out.points.front().first);
+    for (const TPlotPoint& p : out.points)
+        EXPECT_FALSE(p.last);
+}
+
+TEST(DiagramTrack, ValuesThatWereNotComputedLeaveAGap)
+{
+    // Stored as -5 by the reader; drawn, they would be a dip to -5.
+    struct Case
+    {
+        const char* name;
+        std::uint8_t lineStyle;
+        std::uint8_t notComputed;
+        bool gap;
+    };
+    const Case cases[] = {
+        {"mean", kLineStyleLine, kNotComputedMean, true},
+        {"maximum of a mean line", kLineStyleLine, kNotComputedMaximum, false},
+        {"maximum of min/max lines", kLineStyleMinMax, kNotComputedMaximum, true},
+        {"minimum of min/max lines", kLineStyleMinMax, kNotComputedMinimum, true},
+        {"mean with error bars", kLineStyleErrorBars, kNotComputedMean, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto track = makeTrack({{0, 10}, {1, 20}, {2, kNonFiniteTrackValue}, {3, 40}, {4, 50}});
+        track->Style.LineStyle = c.lineStyle;
+        track->Values[2].NotComputed = c.notComputed;
+        TTrackHolder holder(track.get());
+        Collect out;
+        const TTrackPlotSummary summary = PlotTrack(holder, plot100(), out);
+        EXPECT_EQ(summary.skipped, 0);
+        if (!c.gap) {
+            EXPECT_EQ(out.points.size(), 5u);
+            continue;
+        }
+        EXPECT_EQ(out.parts, 2); // the line breaks
+        ASSERT_EQ(out.points.size(), 4u);
+        for (const TPlotPoint& p : out.points)
+            EXPECT_LE(p.point.y, 90);     // nothing at -5
+        EXPECT_TRUE(out.points[2].first); // the run after the gap is marked
+        // Only 10 .. 20 and 40 .. 50 are integrated, nothing across the gap.
+        EXPECT_NEAR(summary.integral, 15 + 45, 1e-6);
+    }
 }
 
 TEST(DiagramTrack, PartsOutsideTheRangeAreLeftOut)

@@ -222,6 +222,10 @@ TEST_P(NonFiniteValues, AreStoredAsMinus5AndReadingGoesOn)
     EXPECT_EQ(bad.MeanValue, kNonFiniteTrackValue);
     EXPECT_EQ(bad.Maximum, kNonFiniteTrackValue);
     EXPECT_TRUE(std::isfinite(bad.Minimum));
+    // Flagged, so that nothing draws the -5 as a reading.
+    EXPECT_EQ(track->Values[1].NotComputed, kNotComputedMean | kNotComputedMaximum);
+    EXPECT_EQ(track->Values[0].NotComputed, 0);
+    EXPECT_EQ(track->Values[2].NotComputed, 0);
     EXPECT_EQ(track->TotalMaximum, track->Values[2].Result.Maximum); // -5 raises nothing
     EXPECT_TRUE(std::isfinite(track->TotalMinimum));
 }

@@ -21,9 +21,14 @@ public:
         stored = settings;
         ++writes;
     }
+    void updateVisible(const TTOVR_ModuleID&, const TTrack& track, bool visible) override
+    {
+        visibility.emplace_back(track.TrackValue, visible);
+    }
 
     RSettings stored;
     int writes = 0;
+    std::vector<std::pair<QString, bool>> visibility;
 };
 
 TTOVR_FileContent dataSet()
@@ -76,6 +81,10 @@ TEST(DiagramPanel, ShowGraphicFillsTheTrackListAndRange)
     EXPECT_FALSE(panel.Wait());
     ASSERT_EQ(panel.TrackSelectionCheckListBox->count(), 3);
     EXPECT_EQ(panel.TrackSelectionCheckListBox->item(0)->text(), QStringLiteral("Radon-222"));
+    EXPECT_EQ(panel.renderer().state.views[0].TrackValue, QStringLiteral("Radon-222"));
+    // Translated for display only: the track list every copy of the data set shares keeps its
+    // names.
+    EXPECT_EQ((*panel.renderer().state.content.Tracks)[0]->TrackValue, QStringLiteral("Radon"));
     EXPECT_EQ(panel.TrackSelectionCheckListBox->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(panel.TrackSelectionCheckListBox->currentRow(), 0);
     // The first track's single value widens to a minute on each side; the others widen further.
@@ -95,6 +104,84 @@ TEST(DiagramPanel, ShowGraphicFillsTheTrackListAndRange)
     EXPECT_FALSE(shot.isNull());
     EXPECT_TRUE(panel.renderer().DiagramRefreshed);
     EXPECT_TRUE(panel.ShowMapButton->isHidden()); // no GPS positions
+}
+
+TEST(DiagramPanel, HidingATrackStaysWithItsCard)
+{
+    MemoryViewSettings settings;
+    const TTOVR_FileContent shared = dataSet();
+    TDiagramPanel first(nullptr, QStringLiteral("card1"), settings);
+    TDiagramPanel second(nullptr, QStringLiteral("card2"), settings);
+    first.ShowGraphic(shared);
+    second.ShowGraphic(shared);
+
+    first.TrackSelectionCheckListBox->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(first.renderer().state.views[2].Visible);
+    EXPECT_TRUE(second.renderer().state.views[2].Visible);
+    EXPECT_EQ(second.TrackSelectionCheckListBox->item(2)->checkState(), Qt::Checked);
+    const TTrack& pressure = *(*shared.Tracks)[2];
+    EXPECT_TRUE(pressure.Visible);
+    EXPECT_TRUE(pressure.Style.Visible);
+    // Stored for the instrument, as a new read of the file is to find it.
+    ASSERT_EQ(settings.visibility.size(), 1u);
+    EXPECT_EQ(settings.visibility[0], std::make_pair(QStringLiteral("Pressure"), false));
+
+    // A card opened afterwards starts from the track list, not from another card's view.
+    TDiagramPanel third(nullptr, QStringLiteral("card3"), settings);
+    third.ShowGraphic(shared);
+    EXPECT_TRUE(third.renderer().state.views[2].Visible);
+}
+
+TEST(DiagramPanel, TimesOutOfOrderKeepTheRangeFromEarliestToLatest)
+{
+    // The instrument's clock was reset: the later records carry earlier times.
+    TTOVR_FileContent content = dataSet();
+    TTrack& radon = *(*content.Tracks)[0];
+    TTrackValue reset = radon.Values.front();
+    reset.TimeStamp = kStart - 3000; // about eight years earlier
+    radon.Values.push_back(reset);
+    radon.LastTimeStamp = reset.TimeStamp;
+    MemoryViewSettings settings;
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
+    panel.ShowGraphic(content);
+
+    EXPECT_DOUBLE_EQ(panel.MinDate, kStart - 3000);
+    EXPECT_NEAR((panel.MaxDate - kStart) / kMinute, 50, 1e-6);
+    EXPECT_DOUBLE_EQ(panel.renderer().state.SelectedStartTime, kStart - 3000);
+    EXPECT_GT(panel.renderer().state.SelectedEndTime, kStart);
+    EXPECT_EQ(panel.DateFromPicker->minimumDate(), QDate(2015, 12, 18));
+    EXPECT_EQ(panel.DateToPicker->maximumDate(), QDate(2024, 3, 5));
+    // What is stored stays as read.
+    EXPECT_DOUBLE_EQ(radon.LastTimeStamp, kStart - 3000);
+    EXPECT_DOUBLE_EQ(radon.Values.back().TimeStamp, kStart - 3000);
+}
+
+TEST(DiagramPanel, MapButtonOnlyWhenAMapExists)
+{
+    TTOVR_FileContent withPositions = dataSet();
+    for (auto& track : *withPositions.Tracks)
+        track->Values.front().GlobalPosition.GPS_Status = kGpsValid;
+    MemoryViewSettings settings;
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
+    panel.resize(1000, 700);
+    int hideRequests = 0;
+    int showRequests = 0;
+    QObject::connect(&panel, &TDiagramPanel::HideMapRequested, [&] { ++hideRequests; });
+    QObject::connect(&panel, &TDiagramPanel::ShowMapRequested, [&] { ++showRequests; });
+
+    panel.ShowGraphic(withPositions);
+    panel.grab();
+    EXPECT_TRUE(panel.ShowMapButton->isHidden()); // positions, but no map to show them in
+    panel.setMapAvailable(true);
+    EXPECT_FALSE(panel.ShowMapButton->isHidden());
+    panel.ShowMapButton->click();
+    EXPECT_EQ(showRequests, 1);
+    EXPECT_EQ(hideRequests, 0);
+
+    panel.ShowGraphic(dataSet()); // no positions: no button, and the map goes away
+    panel.grab();
+    EXPECT_TRUE(panel.ShowMapButton->isHidden());
+    EXPECT_GE(hideRequests, 1);
 }
 
 TEST(DiagramPanel, StoredViewSettingsSetTheSwitches)
