@@ -1,5 +1,6 @@
 #include "core/settings/config_wizard.h"
 
+#include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
 #include "core/settings/app_config.h"
 
@@ -93,8 +94,8 @@ void CancelConfigWizard(TAppConfig& AConfig)
 bool ConfirmCancelConfigWizard(TAppConfig& AConfig)
 {
     MessageRequest request;
-    request.caption = kConfigWizardCancelCaption;
-    request.text = kConfigWizardCancelText;
+    request.caption = translate(kConfigWizardContext, kConfigWizardCancelCaption);
+    request.text = translate(kConfigWizardContext, kConfigWizardCancelText);
     request.icon = MessageIcon::Warning;
     request.buttons = MessageButton::Yes | MessageButton::No | MessageButton::Cancel;
     request.defaultButton = MessageButton::Yes;

@@ -13,6 +13,10 @@ class TAppConfig;
 
 enum TConfigType { cftAuto = 0, cftPortable = 1, cftExtended = 2, cftFinished = 3 };
 
+// The translation context of the wizard's texts, which are German; the catalogue gives them in
+// the other languages.
+inline const QString kConfigWizardContext = QStringLiteral("TfrmConfigWizard");
+
 inline const QString kConfigWizardCancelCaption = QStringLiteral("Einrichtung abbrechen?");
 inline const QString kConfigWizardCancelText = QStringLiteral(
     "Soll die Einrichtung wirklich abgebrochen werden?\r\n\r\nIn dem Fall werden "
