@@ -2,19 +2,6 @@
 
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
-#include "core/settings/app_config.h"
-
-#include <utility>
-
-namespace {
-
-TConfigWizardHook& installedWizard()
-{
-    static TConfigWizardHook hook;
-    return hook;
-}
-
-} // namespace
 
 QString ConfigLocationChoiceText(TConfigLocation ALocation)
 {
@@ -85,12 +72,6 @@ bool FinishConfigWizard(TAppConfig& AConfig, TConfigType AType, TConfigLocation 
     return false;
 }
 
-void CancelConfigWizard(TAppConfig& AConfig)
-{
-    AConfig.ConfigLocManager().SetConfigLocation(cloSession, cltDefault);
-    AConfig.LoadStandardSettings();
-}
-
 bool ConfirmCancelConfigWizard(TAppConfig& AConfig)
 {
     MessageRequest request;
@@ -103,17 +84,4 @@ bool ConfirmCancelConfigWizard(TAppConfig& AConfig)
         return false;
     CancelConfigWizard(AConfig);
     return true;
-}
-
-TConfigWizardHook installConfigWizard(TConfigWizardHook AHook)
-{
-    return std::exchange(installedWizard(), std::move(AHook));
-}
-
-void RunConfigWizard(TAppConfig& AConfig)
-{
-    if (const TConfigWizardHook& wizard = installedWizard())
-        wizard(AConfig);
-    else
-        CancelConfigWizard(AConfig);
 }
