@@ -12,18 +12,15 @@ namespace {
 constexpr std::uint32_t kFirstCountRateRevision = 20;
 constexpr std::uint8_t kUnitSchemeSI = 0;
 
-QString tr(const char* text)
-{
-    return translate(QStringLiteral("*"), QString::fromUtf8(text));
-}
+const QString kAnyContext = QStringLiteral("*");
 
 // A unit that depends on the scheme; a scheme other than SI and US leaves it unchanged.
 void schemeUnit(std::uint8_t scheme, const char* si, const char* us, QString& unit)
 {
     if (scheme == kUnitSchemeSI)
-        unit = tr(si);
+        unit = translate(kAnyContext, si);
     else if (scheme == kUnitSchemeUS)
-        unit = tr(us);
+        unit = translate(kAnyContext, us);
 }
 
 // How a name is made of its parts, each translated on its own.
@@ -49,17 +46,20 @@ constexpr const char* kConcentrationUS = "pCi/L";
 
 QString tailing(const char* from, const char* to)
 {
-    return tr("Tailing") + QLatin1Char(' ') + tr(from) + QStringLiteral(" -> ") + tr(to);
+    return translate(kAnyContext, "Tailing") + QLatin1Char(' ') + translate(kAnyContext, from) +
+           QStringLiteral(" -> ") + translate(kAnyContext, to);
 }
 
 QString ratio(const char* first, const char* second)
 {
-    return tr("Ratio") + QLatin1Char(' ') + tr(first) + QLatin1Char('/') + tr(second);
+    return translate(kAnyContext, "Ratio") + QLatin1Char(' ') + translate(kAnyContext, first) +
+           QLatin1Char('/') + translate(kAnyContext, second);
 }
 
 QString doseCoefficient(const char* nuclide)
 {
-    return tr("Dose Coeff.") + tr(" (") + tr(nuclide) + tr(")");
+    return translate(kAnyContext, "Dose Coeff.") + translate(kAnyContext, " (") +
+           translate(kAnyContext, nuclide) + translate(kAnyContext, ")");
 }
 
 QString composedName(const TNamed& entry)
@@ -72,11 +72,12 @@ QString composedName(const TNamed& entry)
     case TCompose::DoseCoefficient:
         return doseCoefficient(entry.name);
     case TCompose::Joined:
-        return tr(entry.name) + QLatin1Char(' ') + tr(entry.second);
+        return translate(kAnyContext, entry.name) + QLatin1Char(' ') +
+               translate(kAnyContext, entry.second);
     case TCompose::Plain:
         break;
     }
-    return tr(entry.name);
+    return translate(kAnyContext, entry.name);
 }
 
 void named(const TNamed& entry, std::uint8_t scheme, QString& name, QString& unit)
@@ -85,7 +86,7 @@ void named(const TNamed& entry, std::uint8_t scheme, QString& name, QString& uni
     if (entry.si == nullptr)
         schemeUnit(scheme, kConcentrationSI, kConcentrationUS, unit);
     else if (entry.us == nullptr)
-        unit = tr(entry.si);
+        unit = translate(kAnyContext, entry.si);
     else
         schemeUnit(scheme, entry.si, entry.us, unit);
 }
@@ -172,8 +173,8 @@ int unattachedConstant(std::uint32_t revision, std::uint8_t index, std::uint8_t 
 void rateName(const TSpectrometerConfiguration& configuration, QString& name, QString& unit)
 {
     const bool dose = configuration.DetectorType != 0;
-    name = tr(dose ? "Dose rate" : "Count rate");
-    unit = tr(dose ? "uSv/h" : "cps");
+    name = translate(kAnyContext, dose ? "Dose rate" : "Count rate");
+    unit = translate(kAnyContext, dose ? "uSv/h" : "cps");
 }
 
 QString packedText(const TSpectrometerConfiguration& configuration, int first)
@@ -188,7 +189,7 @@ int netPeakAreaResult(std::uint8_t index, const TSpectrometerConfiguration& conf
     constexpr int kCount = 4;
     constexpr int kPeakNames[] = {6, 9, 12};
     if (index == 0) {
-        name = tr("Dose rate");
+        name = translate(kAnyContext, "Dose rate");
         unit = packedText(configuration, 1);
     } else if (index < kCount) {
         name = packedText(configuration, kPeakNames[index - 1]);
@@ -219,8 +220,8 @@ int quantifierResult(std::uint8_t index, const TSpectrometerConfiguration& confi
         rateName(configuration, name, unit);
     } else if (index < count) {
         const TPeakListEntry& peak = list.Peak[std::size_t(index - 1)];
-        name = peak.Name + QStringLiteral(" (") + QString::number(peak.Energy) + tr("keV") +
-               QStringLiteral(")");
+        name = peak.Name + QStringLiteral(" (") + QString::number(peak.Energy) +
+               translate(kAnyContext, "keV") + QStringLiteral(")");
         GetActivityUnitText(configuration.UnitScheme, unit);
     }
     return count;
@@ -230,8 +231,10 @@ int coreGammaLogResult(std::uint8_t index, QString& name, QString& unit)
 {
     constexpr const char* kNames[] = {"Dose rate", "Uranium", "Thorium", "Potassium", "API units"};
     if (index < std::size(kNames)) {
-        name = tr(kNames[index]);
-        unit = index == 0 ? tr("uSv/h") : index < 4 ? QStringLiteral("ppm") : QString();
+        name = translate(kAnyContext, kNames[index]);
+        unit = index == 0  ? translate(kAnyContext, "uSv/h")
+               : index < 4 ? QStringLiteral("ppm")
+                           : QString();
     }
     return int(std::size(kNames));
 }
@@ -247,8 +250,8 @@ int longlivedResult(std::uint8_t index, std::uint8_t scheme, QString& name, QStr
                                    {"Beta Exp.", kExposure, nullptr},
                                    {"Beta Dose", kMicroSievert, kDACh}};
     if (index >= std::size(kResults)) {
-        name = tr("unknown");
-        unit = tr("unknown");
+        name = translate(kAnyContext, "unknown");
+        unit = translate(kAnyContext, "unknown");
     }
     return fromList(kResults, index, scheme, name, unit);
 }
@@ -271,8 +274,8 @@ int radioactiveAerosolResult(std::uint8_t index, std::uint32_t revision, std::ui
     const int count = revision >= kFirstAverageRevision ? int(std::size(kWithAverages))
                                                         : int(std::size(withoutAverages));
     if (index >= count) {
-        name = tr("unknown");
-        unit = tr("unknown");
+        name = translate(kAnyContext, "unknown");
+        unit = translate(kAnyContext, "unknown");
         return count;
     }
     if (revision >= kFirstAverageRevision)
@@ -322,11 +325,11 @@ int quantifierConstant(std::uint8_t mode, std::uint8_t index, QString& name, QSt
     const int count = mode == smCoreGammaLog ? int(std::size(kNames)) : kQuantifierCount;
     if (index >= count)
         return count;
-    name = tr(kNames[index]);
+    name = translate(kAnyContext, kNames[index]);
     if (mode == smCoreGammaLog) {
         constexpr const char* kUnits[] = {"", "", "", "", "", "keV", "1/keV", "ppm", "ppm", "%"};
         unit = index < 5                 ? QString()
-               : index < 7 || index == 9 ? tr(kUnits[index])
+               : index < 7 || index == 9 ? translate(kAnyContext, kUnits[index])
                                          : QString::fromLatin1(kUnits[index]);
     }
     return count;
@@ -448,8 +451,8 @@ int GetSpectrometerResultText(std::uint8_t resultIndex, std::uint32_t revision,
     case smCoreGammaLog:
         return coreGammaLogResult(resultIndex, name, unit);
     default:
-        name = tr("unknown");
-        unit = tr("unknown");
+        name = translate(kAnyContext, "unknown");
+        unit = translate(kAnyContext, "unknown");
         return 0;
     }
 }

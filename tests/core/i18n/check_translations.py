@@ -3,9 +3,8 @@
 
   check_translations.py <source folder> <de-DE list>
 
-The texts are collected from the source: the literal text of each translate() call (and of the
-translation helpers that take a literal), and the translatable fields of the tables that the
-program translates row by row (TABLES below). The first-run wizard's texts are German already and
+The texts are collected from the source: the literal text of each translate() call, and the
+translatable fields of the tables that the program translates row by row (TABLES below). The first-run wizard's texts are German already and
 are left out, and so are texts without a letter (" (", "%"). Prints each text without an entry,
 with its file, and fails when there is one.
 """
@@ -14,8 +13,8 @@ import os
 import re
 import sys
 
-# Functions whose last argument is a source text.
-CALLS = re.compile(r'(?<![\w.>])(?:::)?(translate|Text|Tr|tr|translateAny)\s*\(')
+# The translation function; its last argument is the source text.
+CALLS = re.compile(r'(?<![\w.>])(?:::)?translate\s*\(')
 # Files whose source texts are German (the settings library and its wizard).
 GERMAN_SOURCES = ('core/settings/',)
 # Tables translated row by row: file, table name, translatable field positions (None: the whole
