@@ -1,7 +1,7 @@
 #include "evaluation/aerosol_modes.h"
 
 #include "core/model/debug_output.h"
-#include "evaluation/spectrometer_evaluation.h"
+#include "evaluation/spectrometer_results.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "core/text/rounding.h"
 #include "evaluation/calculator_formulas.h"
-#include "evaluation/spectrometer_evaluation.h"
+#include "evaluation/spectrometer_results.h"
 
 #include <cmath>
 

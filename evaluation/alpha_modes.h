@@ -3,7 +3,7 @@
 // Progeny" and 4 "Unattached (Screen)", which share one net-count cascade over the alpha regions.
 // Floor and ceil go through the guarded helpers: a count that is not a number raises EInvalidOp.
 
-#include "evaluation/component_results.h"
+#include "evaluation/component_result_types.h"
 #include "evaluation/spectrometer_configuration.h"
 #include "evaluation/spectrum.h"
 

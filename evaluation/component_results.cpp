@@ -255,14 +255,6 @@ std::optional<TResultCalculation> calculationOf(std::uint32_t componentType)
 
 } // namespace
 
-void TCalculationNotices::showOnce(const QString& sourceText)
-{
-    if (shown_.contains(sourceText))
-        return;
-    shown_.append(sourceText);
-    showMessageText(translate(QStringLiteral("*"), sourceText), MessageIcon::Warning);
-}
-
 TComponentResultList CalculateComponentResult(const TDataRecordLayoutEntry& entry,
                                               const TTOVR_Configuration& configuration,
                                               ConstBytes record, std::uint8_t& count,

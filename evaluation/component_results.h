@@ -6,31 +6,10 @@
 
 #include "core/model/codec.h"
 #include "core/model/records.h"
+#include "evaluation/component_result_types.h"
 #include "evaluation/record_layout.h"
 
-#include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <vector>
-
-struct TComponentResultValue
-{
-    TResult Result;
-    TBasicData BasicData; // raw bytes; only spectrometer results carry any
-};
-using TComponentResultList = std::vector<TComponentResultValue>;
-
-// Messages the result calculation owes the user, each shown at most once per data-file read:
-// one bad calibration must not raise a message box for every stored value.
-class TCalculationNotices
-{
-public:
-    // Shows the translated message through the dialog service unless this one was shown already.
-    void showOnce(const QString& sourceText);
-
-private:
-    QStringList shown_;
-};
 
 // Types without results (5, 7, 9, 11, 13, 15) return an empty list and leave `count` untouched.
 // The bytes of `entry` are inside `record`: the caller checked Offset + Length against it.
@@ -44,12 +23,6 @@ TComponentResultList CalculateCalculatorResult(int entryPosition, const TDataRec
                                                ConstBytes record, std::uint8_t& count,
                                                TCalculationNotices& notices);
 
-struct TResultName
-{
-    QString Value;
-    QString Unit;
-    int Count = 0; // the component's number of results
-};
 // Name and unit of one result of a component, by component type, with the component's number of
 // results; empty, count 0, for other types and for a slot beyond the last.
 TResultName GetComponentResultName(std::uint8_t componentIndex, std::uint8_t resultIndex,

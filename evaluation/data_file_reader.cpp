@@ -4,7 +4,7 @@
 #include "core/model/device_generation.h"
 #include "core/model/exceptions.h"
 #include "core/model/result_codes.h"
-#include "evaluation/component_results.h"
+#include "evaluation/component_result_types.h"
 #include "evaluation/record_layout.h"
 #include "evaluation/track_building.h"
 

@@ -5,7 +5,7 @@
 // activity through the detector efficiency and the line intensity. Mode 11 "Core Gamma Log"
 // reshapes the quantifier's results into dose rate, uranium, thorium, potassium and API units.
 
-#include "evaluation/component_results.h"
+#include "evaluation/component_result_types.h"
 #include "evaluation/spectrum.h"
 #include "spectrometry/gamma_quantifier_peak.h"
 

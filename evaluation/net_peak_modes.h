@@ -4,7 +4,7 @@
 // (net area between the inflection points of the second derivative) and 6 "NaI - Trapez"
 // (trapezoid background). Deviations are in percent; -1 marks a detection limit.
 
-#include "evaluation/component_results.h"
+#include "evaluation/component_result_types.h"
 #include "evaluation/spectrum.h"
 
 #include <cstdint>

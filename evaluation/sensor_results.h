@@ -6,7 +6,7 @@
 
 #include "core/model/codec.h"
 #include "core/model/records.h"
-#include "evaluation/component_results.h"
+#include "evaluation/component_result_types.h"
 #include "evaluation/sensor_configuration.h"
 
 #include <cstdint>

@@ -145,10 +145,7 @@ void encodePeakList(const TTOVRPeakList& list, std::uint32_t language, std::uint
     }
 }
 
-QString translateAny(const char* text)
-{
-    return translate(QStringLiteral("*"), QString::fromUtf8(text));
-}
+const QString kAnyContext = QStringLiteral("*");
 
 } // namespace
 
@@ -278,12 +275,13 @@ QString GetChannelCountText(std::uint8_t code)
         "2048 channels", "4096 channels", "8192 channels", "16384 channels"};
     if (code >= texts.size())
         return QStringLiteral("invalid");
-    return translateAny(texts[code]);
+    return translate(kAnyContext, texts[code]);
 }
 
 QString GetUnitSchemeText(std::uint8_t scheme)
 {
-    return translateAny(scheme == kUnitSchemeUS ? "US style (pCi etc.)" : "SI conform (Bq etc.)");
+    return translate(kAnyContext,
+                     scheme == kUnitSchemeUS ? "US style (pCi etc.)" : "SI conform (Bq etc.)");
 }
 
 namespace {
@@ -300,7 +298,7 @@ const std::array<const char*, 10>& activityUnits()
 void GetActivityUnitText(std::uint8_t index, QString& text)
 {
     if (index < activityUnits().size())
-        text = translateAny(activityUnits()[index]);
+        text = translate(kAnyContext, activityUnits()[index]);
 }
 
 int GetActivityUnitIndex(const QString& text)

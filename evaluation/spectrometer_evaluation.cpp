@@ -5,6 +5,7 @@
 #include "evaluation/alpha_modes.h"
 #include "evaluation/gamma_quantifier.h"
 #include "evaluation/net_peak_modes.h"
+#include "evaluation/spectrometer_results.h"
 
 #include <algorithm>
 #include <memory>
@@ -85,28 +86,6 @@ bool evaluateMode(const TSpectrum& spectrum, std::uint64_t formatWord, std::uint
 }
 
 } // namespace
-
-int AppendResult(TComponentResultList& results, double value, double uncertainty,
-                 std::int32_t specifier)
-{
-    TResult r;
-    r.MeanValue = value;
-    if (uncertainty == -1) {
-        r.Specifier = kSpecBelowLimit;
-        r.Deviation = 0;
-        r.Maximum = value;
-        r.Minimum = 0;
-    } else {
-        r.Specifier = specifier == kSpecPlain ? kSpecWithUncertainty : specifier;
-        r.Deviation = value == 0 ? 1.0 : uncertainty / value;
-        r.Maximum = value + uncertainty;
-        r.Minimum = value - uncertainty;
-        if (r.Minimum < 0)
-            r.Minimum = 0;
-    }
-    results.push_back(TComponentResultValue{r, TBasicData{}});
-    return int(results.size());
-}
 
 int CalculateSpectrometerResults(ConstBytes data, std::uint32_t byteOrder, std::uint64_t formatWord,
                                  std::uint32_t revision,

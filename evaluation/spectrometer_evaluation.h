@@ -7,7 +7,7 @@
 
 #include "core/model/codec.h"
 #include "core/model/records.h"
-#include "evaluation/component_results.h"
+#include "evaluation/component_result_types.h"
 #include "evaluation/spectrometer_configuration.h"
 #include "evaluation/spectrum.h"
 
@@ -44,13 +44,6 @@ int CalculateSpectrometerResults(ConstBytes data, std::uint32_t byteOrder, std::
 // gives a pulse height that is not a number.
 void GetROIList(std::uint64_t formatWord, std::uint32_t revision,
                 const TSpectrometerConfiguration& configuration, TROIList& rois);
-
-// Appends one result and returns its 1-based position. An uncertainty of exactly -1 marks a
-// detection limit (Specifier 2, Minimum 0, Maximum the value); otherwise Deviation is the
-// uncertainty relative to the value (1 for a value of 0) and Specifier is `specifier`, or 1 when
-// that is 0.
-int AppendResult(TComponentResultList& results, double value, double uncertainty,
-                 std::int32_t specifier);
 
 // Name and unit of a result; returns the mode's number of results. An index beyond the mode's
 // list leaves both unchanged; a mode without results sets both to "unknown".

@@ -4,42 +4,89 @@
 #include "core/model/codec.h"
 #include "evaluation/spectrometer_evaluation.h"
 
+#include <span>
+#include <utility>
+
 namespace {
 
 constexpr std::uint32_t kFirstCountRateRevision = 20;
 constexpr std::uint8_t kUnitSchemeSI = 0;
 
-QString tr(const char* text)
-{
-    return translate(QStringLiteral("*"), QString::fromUtf8(text));
-}
+const QString kAnyContext = QStringLiteral("*");
 
 // A unit that depends on the scheme; a scheme other than SI and US leaves it unchanged.
 void schemeUnit(std::uint8_t scheme, const char* si, const char* us, QString& unit)
 {
     if (scheme == kUnitSchemeSI)
-        unit = tr(si);
+        unit = translate(kAnyContext, si);
     else if (scheme == kUnitSchemeUS)
-        unit = tr(us);
+        unit = translate(kAnyContext, us);
 }
+
+// How a name is made of its parts, each translated on its own.
+enum class TCompose {
+    Plain,           // the name
+    Tailing,         // "Tailing", the name, " -> ", the second part
+    Ratio,           // "Ratio", the name, "/", the second part
+    DoseCoefficient, // "Dose Coeff.", " (", the name, ")"
+    Joined,          // the name, a blank, the second part
+};
 
 struct TNamed
 {
     const char* name;
     const char* si; // unit; nullptr: the concentration unit of the scheme
-    const char* us;
+    const char* us; // nullptr: `si` in every scheme
+    TCompose compose = TCompose::Plain;
+    const char* second = nullptr;
 };
 
 constexpr const char* kConcentrationSI = "Bq/m³";
 constexpr const char* kConcentrationUS = "pCi/L";
 
+QString tailing(const char* from, const char* to)
+{
+    return translate(kAnyContext, "Tailing") + QLatin1Char(' ') + translate(kAnyContext, from) +
+           QStringLiteral(" -> ") + translate(kAnyContext, to);
+}
+
+QString ratio(const char* first, const char* second)
+{
+    return translate(kAnyContext, "Ratio") + QLatin1Char(' ') + translate(kAnyContext, first) +
+           QLatin1Char('/') + translate(kAnyContext, second);
+}
+
+QString doseCoefficient(const char* nuclide)
+{
+    return translate(kAnyContext, "Dose Coeff.") + translate(kAnyContext, " (") +
+           translate(kAnyContext, nuclide) + translate(kAnyContext, ")");
+}
+
+QString composedName(const TNamed& entry)
+{
+    switch (entry.compose) {
+    case TCompose::Tailing:
+        return tailing(entry.name, entry.second);
+    case TCompose::Ratio:
+        return ratio(entry.name, entry.second);
+    case TCompose::DoseCoefficient:
+        return doseCoefficient(entry.name);
+    case TCompose::Joined:
+        return translate(kAnyContext, entry.name) + QLatin1Char(' ') +
+               translate(kAnyContext, entry.second);
+    case TCompose::Plain:
+        break;
+    }
+    return translate(kAnyContext, entry.name);
+}
+
 void named(const TNamed& entry, std::uint8_t scheme, QString& name, QString& unit)
 {
-    name = tr(entry.name);
+    name = composedName(entry);
     if (entry.si == nullptr)
         schemeUnit(scheme, kConcentrationSI, kConcentrationUS, unit);
     else if (entry.us == nullptr)
-        unit = tr(entry.si);
+        unit = translate(kAnyContext, entry.si);
     else
         schemeUnit(scheme, entry.si, entry.us, unit);
 }
@@ -64,148 +111,70 @@ constexpr TNamed kOldUnattachedResults[] = {{"unatt. EEC Radon", nullptr, nullpt
                                             {"unatt. EEC Thoron", nullptr, nullptr},
                                             {"Cluster EEC Radon", nullptr, nullptr}};
 
-QString tailing(const char* from, const char* to)
-{
-    return tr("Tailing") + QLatin1Char(' ') + tr(from) + QStringLiteral(" -> ") + tr(to);
-}
-
-QString ratio(const char* first, const char* second)
-{
-    return tr("Ratio") + QLatin1Char(' ') + tr(first) + QLatin1Char('/') + tr(second);
-}
-
-QString doseCoefficient(const char* nuclide)
-{
-    return tr("Dose Coeff.") + tr(" (") + tr(nuclide) + tr(")");
-}
-
 constexpr const char* kDoseSI = "Sv/(nJh/m³)";
 constexpr const char* kDoseUS = "mrem/WLM";
 
-// Constants 3..7 of the progeny modes 1 and 4.
-void progenyTailing(std::uint8_t index, QString& name, QString& unit)
-{
-    switch (index) {
-    case 3:
-        name = tailing("Po212", "Po214");
-        break;
-    case 4:
-        name = tailing("Po212", "Bi211");
-        break;
-    case 5:
-        name = tailing("Po214", "Bi211");
-        break;
-    case 6:
-        name = tailing("Bi211", "Po218");
-        break;
-    default:
-        name = ratio("Po212", "Bi212");
-        unit = tr("-");
-        return;
-    }
-    unit = tr("%");
-}
+constexpr TNamed kRadonThoronConstants[] = {{"Radon (fast)", "cpm/(Bq/m³)", "cps/(pCi/L)"},
+                                            {"Radon (slow)", "cpm/(Bq/m³)", "cps/(pCi/L)"},
+                                            {"Thoron", "cpm/(Bq/m³)", "cps/(pCi/L)"},
+                                            {"Po212", "%", nullptr, TCompose::Tailing, "Po214"},
+                                            {"Po212", "%", nullptr, TCompose::Tailing, "Po216"},
+                                            {"Po214", "%", nullptr, TCompose::Tailing, "Po216"},
+                                            {"Po216", "%", nullptr, TCompose::Tailing, "Po218"},
+                                            {"Po212", "-", nullptr, TCompose::Ratio, "Bi212"},
+                                            {"m(aH)", "m³/g", nullptr}};
 
-int radonThoronConstant(std::uint8_t index, std::uint8_t scheme, QString& name, QString& unit)
-{
-    constexpr int kCount = 9;
-    switch (index) {
-    case 0:
-    case 1:
-    case 2: {
-        const char* names[] = {"Radon (fast)", "Radon (slow)", "Thoron"};
-        name = tr(names[index]);
-        schemeUnit(scheme, "cpm/(Bq/m³)", "cps/(pCi/L)", unit);
-        break;
-    }
-    case 3:
-        name = tailing("Po212", "Po214");
-        unit = tr("%");
-        break;
-    case 4:
-        name = tailing("Po212", "Po216");
-        unit = tr("%");
-        break;
-    case 5:
-        name = tailing("Po214", "Po216");
-        unit = tr("%");
-        break;
-    case 6:
-        name = tailing("Po216", "Po218");
-        unit = tr("%");
-        break;
-    case 7:
-        name = ratio("Po212", "Bi212");
-        unit = tr("-");
-        break;
-    case 8:
-        name = tr("m(aH)");
-        unit = tr("m³/g");
-        break;
-    default:
-        break;
-    }
-    return kCount;
-}
+// The progeny modes 1 and 4 share constants 3..7; each has constants of its own before them
+// and (mode 4 of older revisions) after them.
+constexpr int kFirstProgenyTailing = 3;
+constexpr TNamed kProgenyTailings[] = {{"Po212", "%", nullptr, TCompose::Tailing, "Po214"},
+                                       {"Po212", "%", nullptr, TCompose::Tailing, "Bi211"},
+                                       {"Po214", "%", nullptr, TCompose::Tailing, "Bi211"},
+                                       {"Bi211", "%", nullptr, TCompose::Tailing, "Po218"},
+                                       {"Po212", "-", nullptr, TCompose::Ratio, "Bi212"}};
+constexpr int kAfterProgenyTailings = kFirstProgenyTailing + int(std::size(kProgenyTailings));
+constexpr TNamed kProgenyConstants[kFirstProgenyTailing] = {{"Cal. Progeny", "min/L", nullptr},
+                                                            {"Dose Coeff. (Rn)", kDoseSI, kDoseUS},
+                                                            {"Dose Coeff. (Tn)", kDoseSI, kDoseUS}};
+constexpr TNamed kUnattachedConstants[kFirstProgenyTailing] = {
+    {"Cal. unattached", "min/L", nullptr},
+    {"Rn", kDoseSI, kDoseUS, TCompose::DoseCoefficient},
+    {"Tn", kDoseSI, kDoseUS, TCompose::DoseCoefficient}};
+constexpr TNamed kUnattachedClusterConstants[] = {{"Cal. Cluster", "min/L", nullptr},
+                                                  {"Correct. Cluster", "-", nullptr}};
 
-int progenyConstant(std::uint8_t index, std::uint8_t scheme, QString& name, QString& unit)
+// The first `count` constants of a progeny mode: `own`, the shared tailings, then `after`.
+int progenyConstant(const TNamed (&own)[kFirstProgenyTailing], std::span<const TNamed> after,
+                    int count, std::uint8_t index, std::uint8_t scheme, QString& name,
+                    QString& unit)
 {
-    constexpr int kCount = 8;
-    switch (index) {
-    case 0:
-        name = tr("Cal. Progeny");
-        unit = tr("min/L");
-        break;
-    case 1:
-    case 2:
-        name = tr(index == 1 ? "Dose Coeff. (Rn)" : "Dose Coeff. (Tn)");
-        schemeUnit(scheme, kDoseSI, kDoseUS, unit);
-        break;
-    default:
-        if (index < kCount)
-            progenyTailing(index, name, unit);
-        break;
-    }
-    return kCount;
+    if (index >= count)
+        return count;
+    if (index < kFirstProgenyTailing)
+        named(own[index], scheme, name, unit);
+    else if (index < kAfterProgenyTailings)
+        named(kProgenyTailings[index - kFirstProgenyTailing], scheme, name, unit);
+    else if (std::size_t(index - kAfterProgenyTailings) < after.size())
+        named(after[std::size_t(index - kAfterProgenyTailings)], scheme, name, unit);
+    return count;
 }
 
 int unattachedConstant(std::uint32_t revision, std::uint8_t index, std::uint8_t scheme,
                        QString& name, QString& unit)
 {
-    const int count = revision >= kFirstCountRateRevision ? 8 : 10;
-    if (index >= count)
-        return count;
-    switch (index) {
-    case 0:
-        name = tr("Cal. unattached");
-        unit = tr("min/L");
-        break;
-    case 1:
-    case 2:
-        name = doseCoefficient(index == 1 ? "Rn" : "Tn");
-        schemeUnit(scheme, kDoseSI, kDoseUS, unit);
-        break;
-    case 8:
-        name = tr("Cal. Cluster");
-        unit = tr("min/L");
-        break;
-    case 9:
-        name = tr("Correct. Cluster");
-        unit = tr("-");
-        break;
-    default:
-        progenyTailing(index, name, unit);
-        break;
-    }
-    return count;
+    const bool withCluster = revision < kFirstCountRateRevision;
+    const int count =
+        kAfterProgenyTailings + (withCluster ? int(std::size(kUnattachedClusterConstants)) : 0);
+    return progenyConstant(kUnattachedConstants, kUnattachedClusterConstants, count, index, scheme,
+                           name, unit);
 }
 
 // Result 0 of the NaI modes and the gamma quantifier.
 void rateName(const TSpectrometerConfiguration& configuration, QString& name, QString& unit)
 {
     const bool dose = configuration.DetectorType != 0;
-    name = tr(dose ? "Dose rate" : "Count rate");
-    unit = tr(dose ? "uSv/h" : "cps");
+    name = translate(kAnyContext, dose ? "Dose rate" : "Count rate");
+    unit = translate(kAnyContext, dose ? "uSv/h" : "cps");
 }
 
 QString packedText(const TSpectrometerConfiguration& configuration, int first)
@@ -220,7 +189,7 @@ int netPeakAreaResult(std::uint8_t index, const TSpectrometerConfiguration& conf
     constexpr int kCount = 4;
     constexpr int kPeakNames[] = {6, 9, 12};
     if (index == 0) {
-        name = tr("Dose rate");
+        name = translate(kAnyContext, "Dose rate");
         unit = packedText(configuration, 1);
     } else if (index < kCount) {
         name = packedText(configuration, kPeakNames[index - 1]);
@@ -251,8 +220,8 @@ int quantifierResult(std::uint8_t index, const TSpectrometerConfiguration& confi
         rateName(configuration, name, unit);
     } else if (index < count) {
         const TPeakListEntry& peak = list.Peak[std::size_t(index - 1)];
-        name = peak.Name + QStringLiteral(" (") + QString::number(peak.Energy) + tr("keV") +
-               QStringLiteral(")");
+        name = peak.Name + QStringLiteral(" (") + QString::number(peak.Energy) +
+               translate(kAnyContext, "keV") + QStringLiteral(")");
         GetActivityUnitText(configuration.UnitScheme, unit);
     }
     return count;
@@ -262,8 +231,10 @@ int coreGammaLogResult(std::uint8_t index, QString& name, QString& unit)
 {
     constexpr const char* kNames[] = {"Dose rate", "Uranium", "Thorium", "Potassium", "API units"};
     if (index < std::size(kNames)) {
-        name = tr(kNames[index]);
-        unit = index == 0 ? tr("uSv/h") : index < 4 ? QStringLiteral("ppm") : QString();
+        name = translate(kAnyContext, kNames[index]);
+        unit = index == 0  ? translate(kAnyContext, "uSv/h")
+               : index < 4 ? QStringLiteral("ppm")
+                           : QString();
     }
     return int(std::size(kNames));
 }
@@ -279,8 +250,8 @@ int longlivedResult(std::uint8_t index, std::uint8_t scheme, QString& name, QStr
                                    {"Beta Exp.", kExposure, nullptr},
                                    {"Beta Dose", kMicroSievert, kDACh}};
     if (index >= std::size(kResults)) {
-        name = tr("unknown");
-        unit = tr("unknown");
+        name = translate(kAnyContext, "unknown");
+        unit = translate(kAnyContext, "unknown");
     }
     return fromList(kResults, index, scheme, name, unit);
 }
@@ -303,8 +274,8 @@ int radioactiveAerosolResult(std::uint8_t index, std::uint32_t revision, std::ui
     const int count = revision >= kFirstAverageRevision ? int(std::size(kWithAverages))
                                                         : int(std::size(withoutAverages));
     if (index >= count) {
-        name = tr("unknown");
-        unit = tr("unknown");
+        name = translate(kAnyContext, "unknown");
+        unit = translate(kAnyContext, "unknown");
         return count;
     }
     if (revision >= kFirstAverageRevision)
@@ -354,11 +325,11 @@ int quantifierConstant(std::uint8_t mode, std::uint8_t index, QString& name, QSt
     const int count = mode == smCoreGammaLog ? int(std::size(kNames)) : kQuantifierCount;
     if (index >= count)
         return count;
-    name = tr(kNames[index]);
+    name = translate(kAnyContext, kNames[index]);
     if (mode == smCoreGammaLog) {
         constexpr const char* kUnits[] = {"", "", "", "", "", "keV", "1/keV", "ppm", "ppm", "%"};
         unit = index < 5                 ? QString()
-               : index < 7 || index == 9 ? tr(kUnits[index])
+               : index < 7 || index == 9 ? translate(kAnyContext, kUnits[index])
                                          : QString::fromLatin1(kUnits[index]);
     }
     return count;
@@ -366,130 +337,64 @@ int quantifierConstant(std::uint8_t mode, std::uint8_t index, QString& name, QSt
 
 constexpr const char* kExposureDoseSI = "µSv/(Bqh/m³)";
 
-int longlivedConstant(std::uint8_t index, std::uint8_t scheme, QString& name, QString& unit)
-{
-    constexpr int kCount = 9;
-    switch (index) {
-    case 0:
-        name = tr("Calibration");
-        unit = tr("min/L");
-        break;
-    case 1:
-        name = tailing("Po218", "LLRD");
-        unit = tr("%");
-        break;
-    case 2:
-        name = tr("Detection Rate") + QLatin1Char(' ') + tr("Pb214");
-        unit = tr("%");
-        break;
-    case 3:
-    case 4:
-        name = tr(index == 3 ? "Detection Rate Bi214" : "Detection Rate Beta LLRD");
-        unit = tr("%");
-        break;
-    case 5:
-    case 6:
-        name = tr(index == 5 ? "Dose Coefficient Alpha" : "Dose Coefficient Beta");
-        schemeUnit(scheme, kExposureDoseSI, "DACh/(Bqh/m³", unit);
-        break;
-    case 7:
-        name = tr("Anual Breathing Rate");
-        unit = tr("m³/a");
-        break;
-    case 8:
-        name = tr("Confidence Interval");
-        unit = tr("Sigma");
-        break;
-    default:
-        break;
-    }
-    return kCount;
-}
+constexpr TNamed kLonglivedConstants[] = {
+    {"Calibration", "min/L", nullptr},
+    {"Po218", "%", nullptr, TCompose::Tailing, "LLRD"},
+    {"Detection Rate", "%", nullptr, TCompose::Joined, "Pb214"},
+    {"Detection Rate Bi214", "%", nullptr},
+    {"Detection Rate Beta LLRD", "%", nullptr},
+    {"Dose Coefficient Alpha", kExposureDoseSI, "DACh/(Bqh/m³"},
+    {"Dose Coefficient Beta", kExposureDoseSI, "DACh/(Bqh/m³"},
+    {"Anual Breathing Rate", "m³/a", nullptr},
+    {"Confidence Interval", "Sigma", nullptr}};
+
+// The constants of the radioactive-aerosol mode from revision 9 on; older revisions replace some
+// (kOldAerosolConstants), and detector types 3 and 4 replace constant 14.
+constexpr TNamed kAerosolConstants[] = {
+    {"Calibration Factor", "min/L", nullptr},
+    {"Rn", "%", nullptr, TCompose::DoseCoefficient},
+    {"Tn", kDoseSI, kDoseUS, TCompose::DoseCoefficient},
+    {"Po212", "%", nullptr, TCompose::Tailing, "Po214"},
+    {"Dose Coeff. (Unat)", kExposureDoseSI, "DACh/(Bqh/m³)"},
+    {"Po218", "%", nullptr, TCompose::Tailing, "Unat"},
+    {"K218", "-", nullptr, TCompose::Ratio, "K214"},
+    {"Po212", "-", nullptr, TCompose::Ratio, "Bi212"},
+    {"Po218", "%", nullptr, TCompose::Tailing, "LLRD"},
+    {"Detection Rate Pb214", "%", nullptr},
+    {"Detection Rate Bi214", "%", nullptr},
+    {"Detection Rate Beta LLRD", "%", nullptr},
+    {"Dose Coefficient Alpha", kExposureDoseSI, "DACh/(Bqh/m³)"},
+    {"Dose Coefficient Beta", kExposureDoseSI, "DACh/(Bqh/m³)"},
+    {"Fixed Background Count Rate", "cpm", nullptr},
+    {"Confidence Interval", "Sigma", nullptr}};
+constexpr std::uint32_t kFirstCurrentAerosolRevision = 9;
+constexpr std::pair<std::uint8_t, TNamed> kOldAerosolConstants[] = {
+    {4, {"Dose Coeff. (Unat)", "Sv/Bq", nullptr}},
+    {12, {"Alpha e(50)", "Sv/Bq", nullptr}},
+    {13, {"Beta e(50)", "Sv/Bq", nullptr}},
+    {14, {"Breathing Rate", "m³/a", nullptr}}};
+constexpr std::uint8_t kGammaCompensationConstant = 14;
+constexpr TNamed kGammaCompensation = {"Ratio Gamma Filter/Compensation", "-", nullptr};
 
 int radioactiveAerosolConstant(std::uint32_t revision,
                                const TSpectrometerConfiguration& configuration, std::uint8_t index,
                                QString& name, QString& unit)
 {
-    constexpr int kCount = 16;
-    const std::uint8_t scheme = configuration.UnitScheme;
-    const bool current = revision > 8;
-    const auto doseUnit = [&] {
-        if (current)
-            schemeUnit(scheme, kExposureDoseSI, "DACh/(Bqh/m³)", unit);
-        else
-            unit = tr("Sv/Bq");
-    };
-    switch (index) {
-    case 0:
-        name = tr("Calibration Factor");
-        unit = tr("min/L");
-        break;
-    case 1:
-        name = doseCoefficient("Rn");
-        unit = tr("%");
-        break;
-    case 2:
-        name = doseCoefficient("Tn");
-        schemeUnit(scheme, kDoseSI, kDoseUS, unit);
-        break;
-    case 3:
-        name = tailing("Po212", "Po214");
-        unit = tr("%");
-        break;
-    case 4:
-        name = tr("Dose Coeff. (Unat)");
-        doseUnit();
-        break;
-    case 5:
-        name = tailing("Po218", "Unat");
-        unit = tr("%");
-        break;
-    case 6:
-    case 7:
-        name = index == 6 ? ratio("K218", "K214") : ratio("Po212", "Bi212");
-        unit = tr("-");
-        break;
-    case 8:
-        name = tailing("Po218", "LLRD");
-        unit = tr("%");
-        break;
-    case 9:
-    case 10:
-    case 11: {
-        const char* names[] = {"Detection Rate Pb214", "Detection Rate Bi214",
-                               "Detection Rate Beta LLRD"};
-        name = tr(names[index - 9]);
-        unit = tr("%");
-        break;
-    }
-    case 12:
-    case 13:
-        if (current)
-            name = tr(index == 12 ? "Dose Coefficient Alpha" : "Dose Coefficient Beta");
-        else
-            name = tr(index == 12 ? "Alpha e(50)" : "Beta e(50)");
-        doseUnit();
-        break;
-    case 14:
-        if (!current) {
-            name = tr("Breathing Rate");
-            unit = tr("m³/a");
-        } else if (configuration.DetectorType == 3 || configuration.DetectorType == 4) {
-            name = tr("Ratio Gamma Filter/Compensation");
-            unit = tr("-");
-        } else {
-            name = tr("Fixed Background Count Rate");
-            unit = tr("cpm");
+    const int count = int(std::size(kAerosolConstants));
+    if (index >= count)
+        return count;
+    const TNamed* entry = &kAerosolConstants[index];
+    if (revision < kFirstCurrentAerosolRevision) {
+        for (const auto& [replaced, old] : kOldAerosolConstants) {
+            if (replaced == index)
+                entry = &old;
         }
-        break;
-    case 15:
-        name = tr("Confidence Interval");
-        unit = tr("Sigma");
-        break;
-    default:
-        break;
+    } else if (index == kGammaCompensationConstant &&
+               (configuration.DetectorType == 3 || configuration.DetectorType == 4)) {
+        entry = &kGammaCompensation;
     }
-    return kCount;
+    named(*entry, configuration.UnitScheme, name, unit);
+    return count;
 }
 
 int therapyConstant(std::uint8_t mode, std::uint8_t index, QString& name, QString& unit)
@@ -546,8 +451,8 @@ int GetSpectrometerResultText(std::uint8_t resultIndex, std::uint32_t revision,
     case smCoreGammaLog:
         return coreGammaLogResult(resultIndex, name, unit);
     default:
-        name = tr("unknown");
-        unit = tr("unknown");
+        name = translate(kAnyContext, "unknown");
+        unit = translate(kAnyContext, "unknown");
         return 0;
     }
 }
@@ -559,13 +464,14 @@ int GetCalibrationConstantText(std::uint32_t revision,
     const std::uint8_t scheme = configuration.UnitScheme;
     switch (configuration.CalculationMode) {
     case smRadonThoron:
-        return radonThoronConstant(constantIndex, scheme, name, unit);
+        return fromList(kRadonThoronConstants, constantIndex, scheme, name, unit);
     case smRadonProgeny:
-        return progenyConstant(constantIndex, scheme, name, unit);
+        return progenyConstant(kProgenyConstants, {}, kAfterProgenyTailings, constantIndex, scheme,
+                               name, unit);
     case smUnattached:
         return unattachedConstant(revision, constantIndex, scheme, name, unit);
     case smLonglivedAerosols:
-        return longlivedConstant(constantIndex, scheme, name, unit);
+        return fromList(kLonglivedConstants, constantIndex, scheme, name, unit);
     case smNetPeakArea:
         return netPeakAreaConstant(constantIndex, name, unit);
     case smRadioactiveAerosols:

@@ -6,6 +6,7 @@
 #include "core/model/exceptions.h"
 #include "core/platform/debug_output.h"
 #include "core/text/datetime_text.h"
+#include "evaluation/component_results.h"
 
 #include <algorithm>
 #include <cmath>

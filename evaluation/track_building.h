@@ -5,7 +5,7 @@
 
 #include "core/model/codec.h"
 #include "core/model/records.h"
-#include "evaluation/component_results.h"
+#include "evaluation/component_result_types.h"
 #include "evaluation/record_layout.h"
 
 #include <cstdint>

@@ -68,20 +68,17 @@ const ErrorText& entryOf(int code)
     return kUnknownCode;
 }
 
-QString starText(const char* text)
-{
-    return translate(QStringLiteral("*"), QString::fromLatin1(text));
-}
+const QString kAnyContext = QStringLiteral("*");
 
 QString captionOf(MessageIcon icon)
 {
     switch (icon) {
     case MessageIcon::Warning:
-        return starText("Warning");
+        return translate(kAnyContext, "Warning");
     case MessageIcon::Information:
-        return starText("Information");
+        return translate(kAnyContext, "Information");
     default:
-        return starText("Error");
+        return translate(kAnyContext, "Error");
     }
 }
 
@@ -100,6 +97,7 @@ MessageButton ShowErrorDialog(int code, const QString& text)
     else if (entry.code == kUnknownCode.code)
         request.text = QString();
     else
-        request.text = starText(entry.text) + (code == kFileFormatCode ? text : QString());
+        request.text =
+            translate(kAnyContext, entry.text) + (code == kFileFormatCode ? text : QString());
     return dialogService().showMessage(request);
 }

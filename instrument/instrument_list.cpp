@@ -57,15 +57,9 @@ const QStringList kReleaseText = {
     QStringLiteral("error_code.value = int(error_dict[\"error_code\"])"),
 };
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TfrmInstrumentList"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TfrmInstrumentList");
 
-QString AnyText(const char* source)
-{
-    return translate(QStringLiteral("*"), QString::fromUtf8(source));
-}
+const QString kAnyContext = QStringLiteral("*");
 
 bool IsSuccess(std::int32_t code)
 {
@@ -86,7 +80,7 @@ TInstrumentList::TInstrumentList()
 {
     timer_.setInterval(kRefreshMs);
     QObject::connect(&timer_, &QTimer::timeout, [this] { timerTimer(); });
-    combo_.hint = Text("Choose a measuring device");
+    combo_.hint = translate(kContext, "Choose a measuring device");
 }
 
 TInstrumentList::~TInstrumentList()
@@ -216,14 +210,18 @@ void TInstrumentList::GetDeviceList()
 void TInstrumentList::serviceNotAnswering()
 {
     const QString message =
-        Format(AnyText("Error acquiring the list of connected instruments.%sThe QUELT Registration "
-                       "Server Service that is required to connect to QUELT instruments is not "
-                       "running.%s"),
-               {QStringLiteral("\n\n"), QStringLiteral("\n\n")}) +
-        Format(AnyText("Press Abort to proceed without connection to QUELT hardware.%sPress Yes to "
-                       "download and install the Zemforder now.%sPress Ignore to ignore this hint "
-                       "if you made sure that the Zemforder is running."),
-               {QStringLiteral("\n"), QStringLiteral("\n")});
+        Format(
+            translate(kAnyContext,
+                      "Error acquiring the list of connected instruments.%sThe QUELT Registration "
+                      "Server Service that is required to connect to QUELT instruments is not "
+                      "running.%s"),
+            {QStringLiteral("\n\n"), QStringLiteral("\n\n")}) +
+        Format(
+            translate(kAnyContext,
+                      "Press Abort to proceed without connection to QUELT hardware.%sPress Yes to "
+                      "download and install the Zemforder now.%sPress Ignore to ignore this hint "
+                      "if you made sure that the Zemforder is running."),
+            {QStringLiteral("\n"), QStringLiteral("\n")});
     MessageButton answer = MessageButton::Abort;
     if (OnError) {
         OnError(nullptr, message, MessageButton::Abort | MessageButton::Ignore, answer);
@@ -409,7 +407,7 @@ void TInstrumentList::refillCombo()
     const TComboEntry* chosen = combo_.selectedEntry();
     const QString remembered = chosen ? chosen->text : QString();
     combo_.entries.clear();
-    combo_.hint = Text("Choose a measuring device");
+    combo_.hint = translate(kContext, "Choose a measuring device");
     for (qsizetype i = 0; i < available_.DevList.size(); ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         combo_.entries.push_back({available_.DevList[i], at < available_.DevStates.size()
@@ -429,7 +427,7 @@ void TInstrumentList::refillCombo()
         combo_.selected = 0;
     }
     if (available_.DevList.isEmpty())
-        combo_.hint = Text("No measuring device available");
+        combo_.hint = translate(kContext, "No measuring device available");
     if (OnComboChanged)
         OnComboChanged();
 }
@@ -461,9 +459,9 @@ void TInstrumentList::cbbInstrumentsSelect()
             at < available_.Blocker.size() ? available_.Blocker[at] : TBlocker();
         FMarkedBlocker.push_back(blocker);
         combo_.hint = state == kStateReservedByOther
-                          ? Format(Text("Occupied by %s @ %s with %s"),
+                          ? Format(translate(kContext, "Occupied by %s @ %s with %s"),
                                    {blocker.User, blocker.Host, blocker.App})
-                          : Text("Choose a measuring device");
+                          : translate(kContext, "Choose a measuring device");
     }
     if (OnComboChanged)
         OnComboChanged();

@@ -13,10 +13,8 @@ bool AllDigits(const QString& text)
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QString Text(const char* context, const char* source)
-{
-    return translate(QString::fromLatin1(context), QString::fromUtf8(source));
-}
+const QString kLoginContext = QStringLiteral("TfrmTOVRLogin");
+const QString kUsersCreateContext = QStringLiteral("TUsersCreate");
 
 } // namespace
 
@@ -44,9 +42,9 @@ std::vector<TUserLevel> CreatableUserLevels()
 QString CheckLogin(const QString& userName, const QString& pinText, std::uint16_t& pin)
 {
     if (userName.isEmpty() || userName.size() > kLoginNameMaxLength)
-        return Text("TfrmTOVRLogin", "Invalid Username");
+        return translate(kLoginContext, "Invalid Username");
     if (pinText.size() != kPinLength || !AllDigits(pinText))
-        return Text("TfrmTOVRLogin", "Invalid PIN");
+        return translate(kLoginContext, "Invalid PIN");
     pin = static_cast<std::uint16_t>(pinText.toInt());
     return {};
 }
@@ -56,12 +54,13 @@ QStringList CheckNewUser(const QString& userName, const QString& pinText)
     QStringList errors;
     const int pin = AllDigits(pinText) && pinText.size() <= kPinLength ? pinText.toInt() : -1;
     if (pin < kMinPin || pin > kMaxPin)
-        errors << Format(Text("TUsersCreate", "PIN needs to be between %d and %d."),
+        errors << Format(translate(kUsersCreateContext, "PIN needs to be between %d and %d."),
                          {kMinPin, kMaxPin});
     if (userName.size() > kNewUserNameMaxLength)
-        errors << Format(Text("TUsersCreate", "Username can not be longer then %d characters."),
-                         {kNewUserNameMaxLength});
+        errors << Format(
+            translate(kUsersCreateContext, "Username can not be longer then %d characters."),
+            {kNewUserNameMaxLength});
     if (userName.isEmpty())
-        errors << Text("TUsersCreate", "Please enter an username.");
+        errors << translate(kUsersCreateContext, "Please enter an username.");
     return errors;
 }

@@ -9,10 +9,7 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("SPEC_GammaEfficiency"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("SPEC_GammaEfficiency");
 
 } // namespace
 
@@ -60,7 +57,7 @@ std::optional<TEfficiencyCalibration> LoadEfficiencyCalibration(const QString& p
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = Format(Text("Cannot open file %s: %s"), {path, file.errorString()});
+        error = Format(translate(kContext, "Cannot open file %s: %s"), {path, file.errorString()});
         return std::nullopt;
     }
     const QByteArray bytes = file.read(kEfficiencyCalibrationFileSize);
@@ -68,7 +65,8 @@ std::optional<TEfficiencyCalibration> LoadEfficiencyCalibration(const QString& p
         ConstBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                    static_cast<std::size_t>(bytes.size())));
     if (!cal)
-        error = Format(Text("File %s is too short for an efficiency calibration"), {path});
+        error = Format(translate(kContext, "File %s is too short for an efficiency calibration"),
+                       {path});
     return cal;
 }
 
@@ -79,6 +77,6 @@ bool SaveEfficiencyCalibration(const QString& path, const TEfficiencyCalibration
     const QByteArray bytes = EncodeEfficiencyCalibration(Cal);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    error = Format(Text("Cannot save file %s: %s"), {path, file.errorString()});
+    error = Format(translate(kContext, "Cannot save file %s: %s"), {path, file.errorString()});
     return false;
 }

@@ -13,10 +13,7 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("SPEC_GammaEfficiency"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("SPEC_GammaEfficiency");
 
 QString General6(double value)
 {
@@ -40,7 +37,9 @@ double MeasuredEfficiency(const TCalPoint& point)
 
 TCalPointRow CalPointGridHeader()
 {
-    return {Text("Nuclide"), Text("Energy"), Text("Branch"), Text("Activity"), Text("Count rate")};
+    return {translate(kContext, "Nuclide"), translate(kContext, "Energy"),
+            translate(kContext, "Branch"), translate(kContext, "Activity"),
+            translate(kContext, "Count rate")};
 }
 
 std::vector<TCalPointRow> CalPointGridRows(const TCalPointList& points)
@@ -97,26 +96,29 @@ std::int32_t SampleTimeForCalibration(std::int32_t given)
 {
     if (given > 0)
         return given;
-    const auto answer = dialogService().askText(
-        {Text("Invalid sample interval!"), Text("Enter correct interval [sec.]"), QString()});
+    const auto answer =
+        dialogService().askText({translate(kContext, "Invalid sample interval!"),
+                                 translate(kContext, "Enter correct interval [sec.]"), QString()});
     const int typed = StrToIntDef(answer.value_or(QString()), 0);
     if (typed > 0)
         return typed;
-    showMessageText(Text("Invalid input - interval set to 3600 sec."), MessageIcon::Warning,
-                    Text("Warning"));
+    showMessageText(translate(kContext, "Invalid input - interval set to 3600 sec."),
+                    MessageIcon::Warning, translate(kContext, "Warning"));
     return 3600;
 }
 
 std::int32_t ReferenceActivityForCalibration(const QString& radUnit)
 {
     const auto answer = dialogService().askText(
-        {Text("Source activity"),
-         Text("Enter reference activity [") + radUnit + QStringLiteral("]"), QString()});
+        {translate(kContext, "Source activity"),
+         translate(kContext, "Enter reference activity [") + radUnit + QStringLiteral("]"),
+         QString()});
     const int typed = StrToIntDef(answer.value_or(QString()), 0);
     if (typed > 0)
         return typed;
-    showMessageText(Text("Invalid input - reference activity set to 1000 ") + radUnit,
-                    MessageIcon::Warning, Text("Warning"));
+    showMessageText(translate(kContext, "Invalid input - reference activity set to 1000 ") +
+                        radUnit,
+                    MessageIcon::Warning, translate(kContext, "Warning"));
     return 1000;
 }
 
@@ -213,7 +215,8 @@ TEfficiencyParameterTexts EfficiencyParameterTexts(const TEfficiencyCalibration&
 QString EfficiencyCursorText(int x, int width, const TEfficiencyCalibration& RCal)
 {
     const std::int64_t energy = width > 0 ? Round(x * kEfficiencyCurveMaxKeV / width) : 0;
-    return QString::number(energy) + QStringLiteral(" ") + Text("keV") + QStringLiteral("; ") +
+    return QString::number(energy) + QStringLiteral(" ") + translate(kContext, "keV") +
+           QStringLiteral("; ") +
            FloatToStrF(DetectorEfficiency(static_cast<double>(energy), RCal), ffFixed, 4, 4) +
            QStringLiteral(" cps/(Bq/kg)");
 }

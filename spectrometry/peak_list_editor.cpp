@@ -10,27 +10,24 @@
 
 namespace {
 
-QString tr(const char* source)
-{
-    return translate(QStringLiteral("TLibraryForm"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TLibraryForm");
 
 QString peakListFilter()
 {
-    return tr("Gamma peak list files (*.dpl)|*.dpl");
+    return translate(kContext, "Gamma peak list files (*.dpl)|*.dpl");
 }
 
 void reportFile(const char* message, const QString& path)
 {
-    showMessageText(Format(tr(message), {path}), MessageIcon::Error);
+    showMessageText(Format(translate(kContext, message), {path}), MessageIcon::Error);
 }
 
 } // namespace
 
 QString PeakEntryLine(const TPeakListEntry& entry)
 {
-    return entry.Name + QStringLiteral(" - (") + QString::number(entry.Energy) + tr("keV") +
-           QLatin1Char(')');
+    return entry.Name + QStringLiteral(" - (") + QString::number(entry.Energy) +
+           translate(kContext, "keV") + QLatin1Char(')');
 }
 
 TPeakListEditor::TPeakListEditor(TNuclideList& library) : library_(library) {}
@@ -92,7 +89,7 @@ void TPeakListEditor::clearAll()
 bool TPeakListEditor::openLibrary()
 {
     FileRequest request;
-    request.filter = tr("Gamma library files (*.txt)|*.txt");
+    request.filter = translate(kContext, "Gamma library files (*.txt)|*.txt");
     request.defaultSuffix = QStringLiteral("txt");
     request.initialName = QStringLiteral("NaI_Library.txt");
     const std::optional<QString> path = dialogService().askFileName(request);
@@ -135,8 +132,8 @@ bool TPeakListEditor::savePeakList()
         return false;
     if (QFileInfo::exists(*path)) {
         MessageRequest question;
-        question.caption = tr("Save file");
-        question.text = tr("File already exists, overwrite?");
+        question.caption = translate(kContext, "Save file");
+        question.text = translate(kContext, "File already exists, overwrite?");
         question.icon = MessageIcon::Warning;
         question.buttons = MessageButton::Yes | MessageButton::No;
         question.defaultButton = MessageButton::No;

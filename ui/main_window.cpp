@@ -28,11 +28,6 @@ namespace {
 
 const QString kContext = QStringLiteral("TV4Main");
 
-QString Tr(const char* text)
-{
-    return translate(kContext, QString::fromUtf8(text));
-}
-
 // The design's client size and its minimum.
 constexpr QSize kDesignSize(1099, 696);
 constexpr QSize kMinimumSize(828, 512);
@@ -65,7 +60,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     pgcDevices->setObjectName(QStringLiteral("pgcDevices"));
     tsWelcome = WelcomePage(pgcDevices);
     tsWelcome->setObjectName(QStringLiteral("tsWelcome"));
-    pgcDevices->addTab(tsWelcome, Tr("Welcome"));
+    pgcDevices->addTab(tsWelcome, translate(kContext, "Welcome"));
     setCentralWidget(pgcDevices);
 
     statInfo = new QStatusBar(this);
@@ -93,10 +88,10 @@ void TV4Main::createActions()
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(def.Name));
         if (*def.Caption)
-            action->setText(Tr(def.Caption));
+            action->setText(translate(kContext, def.Caption));
         if (*def.Hint) {
-            action->setToolTip(Tr(def.Hint));
-            action->setStatusTip(Tr(def.Hint));
+            action->setToolTip(translate(kContext, def.Hint));
+            action->setStatusTip(translate(kContext, def.Hint));
         }
         if (def.Shortcut >= 0)
             action->setShortcut(QKeySequence(IO_Shortcuts().at(std::size_t(def.Shortcut))));
@@ -114,7 +109,7 @@ void TV4Main::createActions()
 void TV4Main::createMenus()
 {
     for (const TMenuDef& def : MainMenus()) {
-        QMenu* menu = menuBar()->addMenu(Tr(def.Caption));
+        QMenu* menu = menuBar()->addMenu(translate(kContext, def.Caption));
         for (const TMenuEntry& entry : def.Entries) {
             if (!*entry.Action) {
                 menu->addSeparator();
@@ -122,7 +117,7 @@ void TV4Main::createMenus()
             }
             QAction* target = action(QString::fromLatin1(entry.Action));
             // The menu's own caption, accelerator included.
-            target->setText(Tr(entry.Caption));
+            target->setText(translate(kContext, entry.Caption));
             menu->addAction(target);
         }
     }
@@ -141,7 +136,7 @@ void TV4Main::createToolbar()
         }
         QAction* target = action(QString::fromLatin1(entry.Action));
         // A toolbar button shows the icon text: the toolbar's caption.
-        target->setIconText(Tr(entry.Caption));
+        target->setIconText(translate(kContext, entry.Caption));
         acXToolBar->addAction(target);
     }
     hideActionsWithoutWindow();
@@ -199,7 +194,8 @@ void TV4Main::applyActionState()
     time->setEnabled(state_.timeEnabled());
     time->setVisible(state_.timeVisible());
     if (state_.timeHintAutomatic()) {
-        const QString hint = Tr("RTC is automatically set by the registration service");
+        const QString hint =
+            translate(kContext, "RTC is automatically set by the registration service");
         time->setToolTip(hint);
         time->setStatusTip(hint);
     }

@@ -38,10 +38,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return translate(QStringLiteral("TV4Main"), QString::fromUtf8(text));
-}
+const QString kContext = QStringLiteral("TV4Main");
 
 // The instruments this program works with: family 5 types 1 to 15, family 6 types 1 to 31.
 const QString kDeviceFilter =
@@ -147,10 +144,12 @@ void TV4Main::initInstrumentList()
         QMetaObject::invokeMethod(
             this,
             [reason] {
-                showMessageText(Format(Tr("The registration service client could not be started, "
-                                          "so no instrument can be reached in this session.%s%s"),
-                                       {QStringLiteral("\n\n"), reason}),
-                                MessageIcon::Error);
+                showMessageText(
+                    Format(translate(kContext,
+                                     "The registration service client could not be started, "
+                                     "so no instrument can be reached in this session.%s%s"),
+                           {QStringLiteral("\n\n"), reason}),
+                    MessageIcon::Error);
             },
             Qt::QueuedConnection);
     }

@@ -13,10 +13,7 @@
 
 namespace {
 
-QString caption(const char* text)
-{
-    return translate(QStringLiteral("TfrmQueltDialgues"), QString::fromUtf8(text));
-}
+const QString kContext = QStringLiteral("TfrmQueltDialgues");
 
 } // namespace
 
@@ -27,15 +24,15 @@ TDialogCheck::TDialogCheck(bool save, const QString& description, const QString&
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
 
-    auto* group = new QGroupBox(caption("Saved Directories"), this);
+    auto* group = new QGroupBox(translate(kContext, "Saved Directories"), this);
     auto* row = new QHBoxLayout(group);
     savedDirectories_ = new QComboBox(group);
-    savedDirectories_->addItem(caption("Last Used"), kItemLastUsed);
-    savedDirectories_->addItem(caption("Workspace"), kItemWorkspace);
+    savedDirectories_->addItem(translate(kContext, "Last Used"), kItemLastUsed);
+    savedDirectories_->addItem(translate(kContext, "Workspace"), kItemWorkspace);
     savedDirectories_->setObjectName(QStringLiteral("SavedDirectories"));
-    setWorkspaceButton_ = new QPushButton(caption("Set Workspace"), group);
+    setWorkspaceButton_ = new QPushButton(translate(kContext, "Set Workspace"), group);
     setWorkspaceButton_->setObjectName(QStringLiteral("SetWorkspace"));
-    recursiveBox_ = new QCheckBox(caption("Recursive"), group);
+    recursiveBox_ = new QCheckBox(translate(kContext, "Recursive"), group);
     recursiveBox_->setObjectName(QStringLiteral("Recursive"));
     textLine_ = new QLabel(group);
     textLine_->setObjectName(QStringLiteral("TextLine"));

@@ -11,10 +11,7 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return translate(QStringLiteral("TfrmQueltDialgues"), QString::fromUtf8(text));
-}
+const QString kContext = QStringLiteral("TfrmQueltDialgues");
 
 QString programName()
 {
@@ -36,9 +33,10 @@ QString filter(const QString& description, const QString& extension)
 } // namespace
 
 TfrmQueltDialgues::TfrmQueltDialgues(TConfigManager& ini)
-    : ini_(ini), _component_fileDesc(tr("Componenten Configuration")),
-      _config_fileDesc(tr("Device Configuration")), _mkb_fileDesc(tr("TOVR data files")),
-      _csv_fileDesc(tr("Comma seperated values"))
+    : ini_(ini), _component_fileDesc(translate(kContext, "Componenten Configuration")),
+      _config_fileDesc(translate(kContext, "Device Configuration")),
+      _mkb_fileDesc(translate(kContext, "TOVR data files")),
+      _csv_fileDesc(translate(kContext, "Comma seperated values"))
 {
     const QString component = QStringLiteral("tovrcc");
     _dlgComponentLoad = makeDialog(false, _component_fileDesc, component);

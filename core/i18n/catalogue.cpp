@@ -180,6 +180,22 @@ QString ReadCatalogueFile(const QString& fileName, TCatalogue& catalogue)
     return error.isEmpty() ? error : fileName + QStringLiteral(": ") + error;
 }
 
+namespace {
+
+// A reader turns a carriage return in element text into a line feed; written as a character
+// reference it stays what it was.
+void writeKeepingCarriageReturns(QXmlStreamWriter& writer, const QString& text)
+{
+    const QStringList parts = text.split(u'\r');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            writer.writeEntityReference(QStringLiteral("#13"));
+        writer.writeCharacters(parts[i]);
+    }
+}
+
+} // namespace
+
 QByteArray WriteCatalogue(const TCatalogue& catalogue)
 {
     QByteArray xml;
@@ -210,7 +226,7 @@ QByteArray WriteCatalogue(const TCatalogue& catalogue)
                 writer.writeAttribute(QStringLiteral("source"), source);
                 writer.writeStartElement(kTranslation);
                 writer.writeAttribute(kCulture, culture.key());
-                writer.writeCharacters(texts[source]);
+                writeKeepingCarriageReturns(writer, texts[source]);
                 writer.writeEndElement();
                 writer.writeEndElement();
             }

@@ -14,7 +14,10 @@ QString unescape(const QString& field)
             continue;
         }
         const QChar next = field[++i];
-        text += next == u't' ? QChar(u'\t') : next == u'n' ? QChar(u'\n') : next;
+        text += next == u't'   ? QChar(u'\t')
+                : next == u'n' ? QChar(u'\n')
+                : next == u'r' ? QChar(u'\r')
+                               : next;
     }
     return text;
 }

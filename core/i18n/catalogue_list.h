@@ -1,6 +1,7 @@
 #pragma once
 // The plain list a catalogue is built from (tools/make-catalogue), UTF-8, one entry a line,
-// fields separated by tabs; "\t", "\n" and "\\" stand for a tab, a line break and a backslash:
+// fields separated by tabs; "\t", "\n", "\r" and "\\" stand for a tab, a line feed, a carriage
+// return and a backslash:
 //
 //   # a comment; empty lines are skipped too
 //   culture<TAB>de-DE<TAB>1031<TAB>94           (name, locale id, geographical id)

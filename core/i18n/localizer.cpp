@@ -52,3 +52,8 @@ QString translate(const QString& context, const QString& text)
     const std::shared_ptr<const Localizer>& localizer = installed();
     return localizer ? localizer->translate(context, text) : text;
 }
+
+QString translate(const QString& context, const char* text)
+{
+    return translate(context, QString::fromUtf8(text));
+}

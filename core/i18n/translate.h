@@ -5,3 +5,5 @@
 #include <QString>
 
 QString translate(const QString& context, const QString& text);
+// The same for a source text as the code writes it (UTF-8).
+QString translate(const QString& context, const char* text);

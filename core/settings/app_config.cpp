@@ -3,15 +3,21 @@
 #include "core/model/records.h"
 #include "core/platform/environment.h"
 #include "core/platform/special_folders.h"
-#include "core/settings/config_wizard.h"
 #include "core/text/file_paths.h"
 #include "core/text/format.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <initializer_list>
+#include <utility>
 
 namespace {
+
+TConfigWizardHook& installedWizard()
+{
+    static TConfigWizardHook hook;
+    return hook;
+}
 
 const QString kSectionTemplate = QStringLiteral(
     "Es ist ein Fehler beim Laden der Einstellungen aufgetreten!\r\n\r\nIn der "
@@ -217,4 +223,23 @@ void TAppConfig::ApplyStandardSettings()
     TemplateDirectory();
     FDirectoryAutoUpdate = 1;
     FDirectoryHistory = 10;
+}
+
+TConfigWizardHook installConfigWizard(TConfigWizardHook AHook)
+{
+    return std::exchange(installedWizard(), std::move(AHook));
+}
+
+void RunConfigWizard(TAppConfig& AConfig)
+{
+    if (const TConfigWizardHook& wizard = installedWizard())
+        wizard(AConfig);
+    else
+        CancelConfigWizard(AConfig);
+}
+
+void CancelConfigWizard(TAppConfig& AConfig)
+{
+    AConfig.ConfigLocManager().SetConfigLocation(cloSession, cltDefault);
+    AConfig.LoadStandardSettings();
 }

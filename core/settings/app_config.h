@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 class EDirectoryError : public std::runtime_error
@@ -85,3 +86,13 @@ private:
     std::int32_t FDirectoryAutoUpdate = 0;
     std::int32_t FDirectoryHistory = 0;
 };
+
+// The first-run wizard (core/settings/config_wizard.h, its window in core/settings/windows) runs
+// through this hook when TAppConfig finds no store it can load; tests install their own answer.
+// Returns the previous hook (empty: none).
+using TConfigWizardHook = std::function<void(TAppConfig&)>;
+TConfigWizardHook installConfigWizard(TConfigWizardHook AHook);
+// The installed wizard; without one, standard settings for this session (CancelConfigWizard).
+void RunConfigWizard(TAppConfig& AConfig);
+// Standard settings for this session only, without asking (a run without a wizard window).
+void CancelConfigWizard(TAppConfig& AConfig);

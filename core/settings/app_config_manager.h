@@ -11,14 +11,7 @@
 #include <QString>
 #include <memory>
 
-struct TConfigNames
-{
-    QString Company;
-    QString Product;
-    QString ConfigName;
-};
-
-class TAppConfigManager
+class TAppConfigManager : public TConfigStoreOwner
 {
 public:
     virtual ~TAppConfigManager();
@@ -33,15 +26,14 @@ public:
     // showed why).
     bool LoadCurrentSettings();
     // False when the store could not be written (the error window showed why).
-    bool SaveCurrentSettings();
+    bool SaveCurrentSettings() override;
     void LoadStandardSettings() { ApplyStandardSettings(); }
     // Nothing is written and the current store is deleted.
     void DeleteCurrentSettings();
     // The stores of every kind at every location, then no store.
     void DeleteAllSettings();
 
-    virtual QString GetConfigFileBaseName() const;
-    virtual TConfigNames GetConfigNames() const = 0;
+    QString GetConfigFileBaseName() const override;
 
 protected:
     TAppConfigManager() = default;

@@ -4,7 +4,6 @@
 #include "core/platform/environment.h"
 #include "core/platform/special_folders.h"
 #include "core/platform/trash.h"
-#include "core/settings/app_config_manager.h"
 #include "core/settings/exe_data_stream.h"
 #include "core/text/file_paths.h"
 
@@ -92,7 +91,7 @@ RegistryRoot LocationRootKey(TConfigLocation ALocation)
                                             : RegistryRoot::CurrentUser;
 }
 
-TConfigLocationManager::TConfigLocationManager(TAppConfigManager& AConfigManager)
+TConfigLocationManager::TConfigLocationManager(TConfigStoreOwner& AConfigManager)
     : FConfigManager(AConfigManager)
 {
     chooseStore();

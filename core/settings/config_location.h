@@ -48,13 +48,30 @@ TInternalConfigLocationType DefaultLocationType(TConfigLocation ALocation);
 // The local machine's hive for cloRegistryAllUsers, the current user's for every other.
 RegistryRoot LocationRootKey(TConfigLocation ALocation);
 
-class TAppConfigManager;
+struct TConfigNames
+{
+    QString Company;
+    QString Product;
+    QString ConfigName;
+};
+
+// What the location manager asks of the settings object whose store it keeps.
+class TConfigStoreOwner
+{
+public:
+    virtual ~TConfigStoreOwner() = default;
+
+    virtual QString GetConfigFileBaseName() const = 0;
+    virtual TConfigNames GetConfigNames() const = 0;
+    // False when the store could not be written.
+    virtual bool SaveCurrentSettings() = 0;
+};
 
 class TConfigLocationManager
 {
 public:
     // Scans the locations and chooses the store.
-    explicit TConfigLocationManager(TAppConfigManager& AConfigManager);
+    explicit TConfigLocationManager(TConfigStoreOwner& AConfigManager);
 
     TConfigLocation Location() const { return FConfigLocation; }
     TConfigLocationType LocationType() const;
@@ -95,6 +112,6 @@ private:
 
     TConfigLocation FConfigLocation = cloNone;
     TInternalConfigLocationType FConfigLocationType = icltNone;
-    TAppConfigManager& FConfigManager;
+    TConfigStoreOwner& FConfigManager;
     bool FLoadFailed = false;
 };

@@ -1,19 +1,7 @@
 #include "core/settings/config_wizard.h"
 
+#include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
-#include "core/settings/app_config.h"
-
-#include <utility>
-
-namespace {
-
-TConfigWizardHook& installedWizard()
-{
-    static TConfigWizardHook hook;
-    return hook;
-}
-
-} // namespace
 
 QString ConfigLocationChoiceText(TConfigLocation ALocation)
 {
@@ -84,17 +72,11 @@ bool FinishConfigWizard(TAppConfig& AConfig, TConfigType AType, TConfigLocation 
     return false;
 }
 
-void CancelConfigWizard(TAppConfig& AConfig)
-{
-    AConfig.ConfigLocManager().SetConfigLocation(cloSession, cltDefault);
-    AConfig.LoadStandardSettings();
-}
-
 bool ConfirmCancelConfigWizard(TAppConfig& AConfig)
 {
     MessageRequest request;
-    request.caption = kConfigWizardCancelCaption;
-    request.text = kConfigWizardCancelText;
+    request.caption = translate(kConfigWizardContext, kConfigWizardCancelCaption);
+    request.text = translate(kConfigWizardContext, kConfigWizardCancelText);
     request.icon = MessageIcon::Warning;
     request.buttons = MessageButton::Yes | MessageButton::No | MessageButton::Cancel;
     request.defaultButton = MessageButton::Yes;
@@ -102,17 +84,4 @@ bool ConfirmCancelConfigWizard(TAppConfig& AConfig)
         return false;
     CancelConfigWizard(AConfig);
     return true;
-}
-
-TConfigWizardHook installConfigWizard(TConfigWizardHook AHook)
-{
-    return std::exchange(installedWizard(), std::move(AHook));
-}
-
-void RunConfigWizard(TAppConfig& AConfig)
-{
-    if (const TConfigWizardHook& wizard = installedWizard())
-        wizard(AConfig);
-    else
-        CancelConfigWizard(AConfig);
 }

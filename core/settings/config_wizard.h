@@ -4,14 +4,16 @@
 // (core/settings/windows) as the hook that TAppConfig calls when it finds no store; tests
 // install their own answer.
 
+#include "core/settings/app_config.h"
 #include "core/settings/config_location.h"
 
 #include <QString>
-#include <functional>
-
-class TAppConfig;
 
 enum TConfigType { cftAuto = 0, cftPortable = 1, cftExtended = 2, cftFinished = 3 };
+
+// The translation context of the wizard's texts, which are German; the catalogue gives them in
+// the other languages.
+inline const QString kConfigWizardContext = QStringLiteral("TfrmConfigWizard");
 
 inline const QString kConfigWizardCancelCaption = QStringLiteral("Einrichtung abbrechen?");
 inline const QString kConfigWizardCancelText = QStringLiteral(
@@ -35,11 +37,3 @@ bool FinishConfigWizard(TAppConfig& AConfig, TConfigType AType,
 // Asks whether to give up the set-up; on Yes the settings stay in memory for this session with
 // standard values, and true means the wizard may close.
 bool ConfirmCancelConfigWizard(TAppConfig& AConfig);
-// Standard settings for this session only, without asking (a run without a wizard window).
-void CancelConfigWizard(TAppConfig& AConfig);
-
-// Runs the wizard modally for the settings object. Returns the previous hook (empty: none).
-using TConfigWizardHook = std::function<void(TAppConfig&)>;
-TConfigWizardHook installConfigWizard(TConfigWizardHook AHook);
-// The installed wizard; without one, standard settings for this session (CancelConfigWizard).
-void RunConfigWizard(TAppConfig& AConfig);

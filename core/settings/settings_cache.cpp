@@ -165,6 +165,52 @@ void createGlobalTable(const Connection& c)
               .arg(kGlobal));
 }
 
+// A cache from before the value column was declared text still has "string" columns, whose
+// numeric affinity turns a stored "0012" into 12. Its rows move into a table with text columns,
+// each value as the program read it so far; the whole move is undone when a step fails.
+void upgradeGlobalTable(const Connection& c)
+{
+    QSqlQuery info = c.exec(QStringLiteral("PRAGMA table_info(%1)").arg(kGlobal));
+    bool textColumns = true;
+    while (info.next()) {
+        if (info.value(QStringLiteral("name")).toString() != QStringLiteral("id"))
+            textColumns =
+                textColumns && info.value(QStringLiteral("type"))
+                                       .toString()
+                                       .compare(QStringLiteral("text"), Qt::CaseInsensitive) == 0;
+    }
+    if (textColumns)
+        return;
+    const QString old = kGlobal + QStringLiteral("_old");
+    QSqlDatabase db = c.db();
+    if (!db.transaction())
+        throw ESqlError(db.lastError().text(), true);
+    try {
+        c.run(QStringLiteral("alter table %1 rename to %2").arg(kGlobal, old));
+        createGlobalTable(c);
+        QList<QVariantList> rows;
+        {
+            QSqlQuery row = c.exec(
+                QStringLiteral("select id, settingname, value from %1 order by id").arg(old));
+            const auto asText = [&row](int column) {
+                return row.isNull(column) ? QVariant() : QVariant(row.value(column).toString());
+            };
+            while (row.next())
+                rows << QVariantList{row.value(0), asText(1), asText(2)};
+        }
+        for (const QVariantList& values : rows)
+            c.exec(QStringLiteral("insert into %1 (id, settingname, value) values (?, ?, ?)")
+                       .arg(kGlobal),
+                   values);
+        c.run(QStringLiteral("drop table %1").arg(old));
+    } catch (const std::exception&) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        throw ESqlError(db.lastError().text(), true);
+}
+
 TTrackStyle styleOfRow(const QSqlQuery& row)
 {
     const QSqlRecord record = row.record();
@@ -311,6 +357,12 @@ bool TSettingsCache::SetUp(const QString& folder)
         createAndUpgrade(kStyle);
         createSettingsTable(c, kSettings);
         createGlobalTable(c);
+        try {
+            upgradeGlobalTable(c);
+        } catch (const std::exception& e) {
+            debug(QStringLiteral("UpdateGlobalTable (") + folder + QStringLiteral(")") +
+                  QString::fromUtf8(e.what()));
+        }
         createAndUpgrade(kDefaultStyle);
         createSettingsTable(c, kDefaultSettings);
     } catch (const std::exception& e) {

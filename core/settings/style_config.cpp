@@ -80,6 +80,11 @@ TDMStyleConfig::TDMStyleConfig(TDMLocalizer& localizer) : localizer_(localizer)
 {
     // An error ends the creation at its step; the later steps do not run.
     try {
+        exePath = ProgramFolder();
+        libPath = PathJoin(ParentPath(exePath), QStringLiteral("lib"));
+        docPath = PathJoin(ParentPath(exePath), QStringLiteral("doc"));
+        // Before the directory settings: the first-run wizard they may show is translated.
+        loadCatalogue();
         appConfig_ = std::make_unique<TAppConfig>();
         if (!findPaths())
             return;
@@ -93,13 +98,9 @@ TDMStyleConfig::~TDMStyleConfig() = default;
 
 bool TDMStyleConfig::findPaths()
 {
-    exePath = ProgramFolder();
-    libPath = PathJoin(ParentPath(exePath), QStringLiteral("lib"));
-    docPath = PathJoin(ParentPath(exePath), QStringLiteral("doc"));
     findTemporaryFolder();
     if (!loadPython())
         return false;
-    loadCatalogue();
     updatePdfPath();
     return true;
 }
@@ -151,7 +152,11 @@ bool TDMStyleConfig::loadPython()
 
 void TDMStyleConfig::loadCatalogue()
 {
-    catalogueFile = PathJoin(docPath, kCatalogueName);
+    catalogueFile =
+        DirectoryExists(docPath)
+            ? PathJoin(docPath, kCatalogueName)
+            : PathJoin(PathJoin(ParentPath(ParentPath(exePath)), QStringLiteral("Sprachfiles")),
+                       kCatalogueName);
     const QString error = localizer_.SetCatalogueFile(catalogueFile);
     if (!error.isEmpty())
         debug(error);

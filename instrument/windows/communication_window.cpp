@@ -16,10 +16,7 @@ constexpr int kBarHeight = 15;
 constexpr int kCheckBoxGap = 5;
 constexpr int kRefreshMs = 40;
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TDataAccessForm"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TDataAccessForm");
 
 } // namespace
 
@@ -27,13 +24,13 @@ TDataAccessForm::TDataAccessForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                          Qt::WindowCloseButtonHint),
       DataAccessLabel(new QLabel(this)), DataLoadProgressBar(new QProgressBar(this)),
-      chkStopAfterNext(new QCheckBox(Text("Stop after next value"), this))
+      chkStopAfterNext(new QCheckBox(translate(kContext, "Stop after next value"), this))
 {
     setObjectName(QStringLiteral("DataAccessForm"));
     DataAccessLabel->setObjectName(QStringLiteral("DataAccessLabel"));
     DataLoadProgressBar->setObjectName(QStringLiteral("DataLoadProgressBar"));
     chkStopAfterNext->setObjectName(QStringLiteral("chkStopAfterNext"));
-    setWindowTitle(Text("Communication"));
+    setWindowTitle(translate(kContext, "Communication"));
 
     const int innerWidth = kClientWidth - 2 * kMargin;
     DataAccessLabel->setGeometry(kMargin, kMargin, innerWidth,

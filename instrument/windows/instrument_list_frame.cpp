@@ -15,10 +15,7 @@ namespace {
 constexpr int kVisibleRows = 35;
 constexpr int kIconSize = 16;
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TfrmInstrumentList"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TfrmInstrumentList");
 
 struct StateLook
 {
@@ -87,9 +84,9 @@ void TInstrumentComboBox::hidePopup()
 
 TfrmInstrumentList::TfrmInstrumentList(QWidget* parent)
     : QWidget(parent), cbbInstruments(new TInstrumentComboBox(list_, this)), pm1(new QMenu(this)),
-      Scan1(new QAction(Text("Scan for local devices"), this)),
-      StealChosenDevice1(new QAction(Text("Steal chosen device"), this)),
-      Hideremotedevices1(new QAction(Text("Hide remote devices"), this))
+      Scan1(new QAction(translate(kContext, "Scan for local devices"), this)),
+      StealChosenDevice1(new QAction(translate(kContext, "Steal chosen device"), this)),
+      Hideremotedevices1(new QAction(translate(kContext, "Hide remote devices"), this))
 {
     setObjectName(QStringLiteral("frmInstrumentList"));
     cbbInstruments->setObjectName(QStringLiteral("cbbInstruments"));

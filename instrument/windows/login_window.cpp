@@ -15,26 +15,23 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TfrmTOVRLogin"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TfrmTOVRLogin");
 
 } // namespace
 
 TfrmTOVRLogin::TfrmTOVRLogin(TLoginState& state, QWidget* parent)
     : QDialog(parent), state_(state), edtUserName(new QLineEdit(this)), edtPin(new QLineEdit(this)),
-      acLogin(new QAction(Text("Login"), this)), btnLogin(new QPushButton(this)),
+      acLogin(new QAction(translate(kContext, "Login"), this)), btnLogin(new QPushButton(this)),
       statInfo(new QStatusBar(this)), statusLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmTOVRLogin"));
     setWindowTitle(QStringLiteral("\U0001F465"));
     edtUserName->setObjectName(QStringLiteral("edtUserName"));
-    edtUserName->setPlaceholderText(Text("Username"));
-    edtUserName->setToolTip(Text("Username"));
+    edtUserName->setPlaceholderText(translate(kContext, "Username"));
+    edtUserName->setToolTip(translate(kContext, "Username"));
     edtPin->setObjectName(QStringLiteral("edtPin"));
-    edtPin->setPlaceholderText(Text("PIN"));
-    edtPin->setToolTip(Text("PIN"));
+    edtPin->setPlaceholderText(translate(kContext, "PIN"));
+    edtPin->setToolTip(translate(kContext, "PIN"));
     edtPin->setEchoMode(QLineEdit::Password);
     acLogin->setObjectName(QStringLiteral("acLogin"));
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
@@ -61,7 +58,7 @@ bool TfrmTOVRLogin::showLogin(TCommandExchange& exchange)
 {
     exchange_ = &exchange;
     PlaceOnForegroundWindow(*this);
-    setStatus(Text("Login Required"));
+    setStatus(translate(kContext, "Login Required"));
     const bool accepted = exec() == QDialog::Accepted;
     exchange_ = nullptr;
     return accepted;
@@ -95,10 +92,10 @@ void TfrmTOVRLogin::loginClicked()
     state_._succeeded = accepted;
     state_._loggedIn = accepted;
     if (accepted) {
-        setStatus(Text("Login success"));
+        setStatus(translate(kContext, "Login success"));
         accept();
     } else {
-        setStatus(refused.isEmpty() ? Text("Login failed") : refused);
+        setStatus(refused.isEmpty() ? translate(kContext, "Login failed") : refused);
     }
 }
 

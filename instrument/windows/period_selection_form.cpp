@@ -17,10 +17,7 @@ namespace {
 
 const QDate kDefaultFromDate(2010, 1, 1);
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TPeriodSelectionForm"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TPeriodSelectionForm");
 
 QTime WholeSeconds(QTime time)
 {
@@ -30,14 +27,15 @@ QTime WholeSeconds(QTime time)
 } // namespace
 
 TPeriodSelectionForm::TPeriodSelectionForm(QWidget* parent)
-    : QDialog(parent), FromLabel(new QLabel(Text("Read data from"), this)),
-      ToLabel(new QLabel(Text("Read data to"), this)),
+    : QDialog(parent), FromLabel(new QLabel(translate(kContext, "Read data from"), this)),
+      ToLabel(new QLabel(translate(kContext, "Read data to"), this)),
       DateFromPicker(new QDateEdit(kDefaultFromDate, this)),
       TimeFromPicker(new QTimeEdit(QTime(0, 0, 0), this)), DateToPicker(new QDateEdit(this)),
       TimeToPicker(new QTimeEdit(this)),
-      AllDataCheckBox(new QCheckBox(Text("Read all available data from instrument"), this)),
-      OKButton(new QPushButton(Text("OK"), this)),
-      CancelButton(new QPushButton(Text("Cancel"), this))
+      AllDataCheckBox(
+          new QCheckBox(translate(kContext, "Read all available data from instrument"), this)),
+      OKButton(new QPushButton(translate(kContext, "OK"), this)),
+      CancelButton(new QPushButton(translate(kContext, "Cancel"), this))
 {
     setObjectName(QStringLiteral("PeriodSelectionForm"));
     DateFromPicker->setObjectName(QStringLiteral("DateFromPicker"));
@@ -47,7 +45,7 @@ TPeriodSelectionForm::TPeriodSelectionForm(QWidget* parent)
     AllDataCheckBox->setObjectName(QStringLiteral("AllDataCheckBox"));
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    setWindowTitle(Text("Select period"));
+    setWindowTitle(translate(kContext, "Select period"));
 
     // Local wall-clock date and time as the instrument clock shows them; no time-zone arithmetic.
     const QDateTime now = QDateTime::currentDateTime();

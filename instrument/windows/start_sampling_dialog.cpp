@@ -15,26 +15,24 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TStartSamplingDialog"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TStartSamplingDialog");
 
 } // namespace
 
 TStartSamplingDialog::TStartSamplingDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                           Qt::WindowCloseButtonHint),
-      SelectCycleLabel(new QLabel(Text("Select cycle to start"), this)),
-      CycleSelectionComboBox(new QComboBox(this)), OKButton(new QPushButton(Text("OK"), this)),
-      CancelButton(new QPushButton(Text("Cancel"), this))
+      SelectCycleLabel(new QLabel(translate(kContext, "Select cycle to start"), this)),
+      CycleSelectionComboBox(new QComboBox(this)),
+      OKButton(new QPushButton(translate(kContext, "OK"), this)),
+      CancelButton(new QPushButton(translate(kContext, "Cancel"), this))
 {
     setObjectName(QStringLiteral("StartSamplingDialog"));
     SelectCycleLabel->setObjectName(QStringLiteral("SelectCycleLabel"));
     CycleSelectionComboBox->setObjectName(QStringLiteral("CycleSelectionComboBox"));
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    setWindowTitle(Text("Start sampling"));
+    setWindowTitle(translate(kContext, "Start sampling"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -13,26 +13,23 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TUsersCreate"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TUsersCreate");
 
 } // namespace
 
 TUsersCreate::TUsersCreate(QWidget* parent)
     : QDialog(parent), cbUserLevel(new QComboBox(this)), edtUserName(new QLineEdit(this)),
-      edtPin(new QLineEdit(this)), btnCreate(new QPushButton(Text("Create"), this)),
+      edtPin(new QLineEdit(this)), btnCreate(new QPushButton(translate(kContext, "Create"), this)),
       statHint(new QStatusBar(this)), statInfo(new QStatusBar(this))
 {
     setObjectName(QStringLiteral("UsersCreate"));
-    setWindowTitle(Text("UsersCreate"));
+    setWindowTitle(translate(kContext, "UsersCreate"));
     cbUserLevel->setObjectName(QStringLiteral("cbUserLevel"));
     edtUserName->setObjectName(QStringLiteral("edtUserName"));
-    edtUserName->setPlaceholderText(Text("Username"));
+    edtUserName->setPlaceholderText(translate(kContext, "Username"));
     edtUserName->setMaxLength(kNewUserNameMaxLength);
     edtPin->setObjectName(QStringLiteral("edtPin"));
-    edtPin->setPlaceholderText(Text("PIN"));
+    edtPin->setPlaceholderText(translate(kContext, "PIN"));
     edtPin->setMaxLength(kPinLength);
     btnCreate->setObjectName(QStringLiteral("btnCreate"));
     btnCreate->setDefault(true);

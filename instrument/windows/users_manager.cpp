@@ -17,10 +17,7 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TusersManager"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TusersManager");
 
 constexpr int kSlotRole = Qt::UserRole;
 
@@ -30,13 +27,15 @@ TusersManager::TusersManager(TCommandExchange& exchange, const QString& deviceId
                              std::uint32_t language, std::uint8_t byteOrder, QWidget* parent)
     : QDialog(parent), exchange_(exchange), deviceID_(deviceId), users_(language, byteOrder),
       clstUsers(new QListWidget(this)), lblUserCount(new QLabel(this)),
-      sbHints(new QStatusBar(this)), acAll(new QAction(Text("All"), this)),
-      acNone(new QAction(Text("None"), this)), acCreate(new QAction(Text("Create"), this)),
-      acDelete(new QAction(Text("Delete"), this)), acReset(new QAction(Text("Reset"), this)),
-      acDisable(new QAction(Text("Disable"), this))
+      sbHints(new QStatusBar(this)), acAll(new QAction(translate(kContext, "All"), this)),
+      acNone(new QAction(translate(kContext, "None"), this)),
+      acCreate(new QAction(translate(kContext, "Create"), this)),
+      acDelete(new QAction(translate(kContext, "Delete"), this)),
+      acReset(new QAction(translate(kContext, "Reset"), this)),
+      acDisable(new QAction(translate(kContext, "Disable"), this))
 {
     setObjectName(QStringLiteral("usersManager"));
-    setWindowTitle(Text("UsersManager"));
+    setWindowTitle(translate(kContext, "UsersManager"));
     clstUsers->setObjectName(QStringLiteral("clstUsers"));
     lblUserCount->setObjectName(QStringLiteral("lblUserCount"));
     sbHints->setObjectName(QStringLiteral("sbHints"));
@@ -58,8 +57,8 @@ TusersManager::TusersManager(TCommandExchange& exchange, const QString& deviceId
     auto* buttons = new QHBoxLayout;
     for (const auto& entry : actions) {
         entry.action->setObjectName(QString::fromLatin1(entry.name));
-        entry.action->setStatusTip(Text(entry.hint));
-        entry.action->setToolTip(Text(entry.hint));
+        entry.action->setStatusTip(translate(kContext, entry.hint));
+        entry.action->setToolTip(translate(kContext, entry.hint));
         auto* button = new QToolButton(this);
         button->setDefaultAction(entry.action);
         buttons->addWidget(button);
@@ -98,7 +97,8 @@ void TusersManager::loadUsers()
     if (deviceID_.isEmpty())
         return;
     const std::uint8_t err = users_.LoadAll(exchange_, [this](int slot) {
-        sbHints->showMessage(Format(Text("Loading user %d of %d"), {slot + 1, kUserSlots}));
+        sbHints->showMessage(
+            Format(translate(kContext, "Loading user %d of %d"), {slot + 1, kUserSlots}));
     });
     if (err != kResultOk)
         return;
@@ -118,7 +118,8 @@ void TusersManager::fillList()
             item->setCheckState(Qt::Unchecked);
         }
     }
-    lblUserCount->setText(Format(Text("User %d/%d"), {clstUsers->count(), kUserSlots}));
+    lblUserCount->setText(
+        Format(translate(kContext, "User %d/%d"), {clstUsers->count(), kUserSlots}));
     updateActions();
 }
 

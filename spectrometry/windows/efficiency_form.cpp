@@ -20,17 +20,14 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("SPEC_GammaEfficiency"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("SPEC_GammaEfficiency");
 
 constexpr int kFixedColumns = 2; // name and energy are shown, not edited
 constexpr int kCrossHalf = 3;
 
 QString RcalFilter()
 {
-    return Text("Detector efficiency calibrations (*.rcal)|*.rcal");
+    return translate(kContext, "Detector efficiency calibrations (*.rcal)|*.rcal");
 }
 
 } // namespace
@@ -103,15 +100,15 @@ TEfficiencyForm::TEfficiencyForm(QWidget* parent)
       B1Edit(new QLineEdit(this)), mEdit(new QLineEdit(QStringLiteral("0"), this)),
       EcutEdit(new QLineEdit(QStringLiteral("150"), this)),
       CalPointStringGrid(new QTableWidget(1, kCalPointColumns, this)),
-      AddButton(new QPushButton(Text("Peaks"), this)),
-      SaveButton(new QPushButton(Text("Save"), this)),
-      OpenButton(new QPushButton(Text("Open"), this)),
-      CalibrateButton(new QPushButton(Text("Calibrate"), this)),
-      OKButton(new QPushButton(Text("OK"), this))
+      AddButton(new QPushButton(translate(kContext, "Peaks"), this)),
+      SaveButton(new QPushButton(translate(kContext, "Save"), this)),
+      OpenButton(new QPushButton(translate(kContext, "Open"), this)),
+      CalibrateButton(new QPushButton(translate(kContext, "Calibrate"), this)),
+      OKButton(new QPushButton(translate(kContext, "OK"), this))
 {
     CurvePaintBox = new TEfficiencyCurveBox(RCal, CalPoints, CursorInfoEdit, this);
     setObjectName(QStringLiteral("EfficiencyForm"));
-    setWindowTitle(Text("Efficiency Calibration"));
+    setWindowTitle(translate(kContext, "Efficiency Calibration"));
     const std::pair<QWidget*, const char*> names[] = {{CurvePaintBox, "CurvePaintBox"},
                                                       {CursorInfoEdit, "CursorInfoEdit"},
                                                       {A1Edit, "A1Edit"},
@@ -127,20 +124,20 @@ TEfficiencyForm::TEfficiencyForm(QWidget* parent)
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
     CursorInfoEdit->setReadOnly(true);
-    AddButton->setToolTip(Text("Add/Remove peaks from calibration table"));
-    SaveButton->setToolTip(Text("Save this calibration on hard disk"));
-    OpenButton->setToolTip(Text("Open an existing efficiency calibration"));
-    CalibrateButton->setToolTip(Text("Calculate calibration parameters"));
+    AddButton->setToolTip(translate(kContext, "Add/Remove peaks from calibration table"));
+    SaveButton->setToolTip(translate(kContext, "Save this calibration on hard disk"));
+    OpenButton->setToolTip(translate(kContext, "Open an existing efficiency calibration"));
+    CalibrateButton->setToolTip(translate(kContext, "Calculate calibration parameters"));
     CalPointStringGrid->verticalHeader()->hide();
     CalPointStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     EditPeakList = [this](TTOVRPeakList& list) { return GetPeakList(list, this); };
 
     auto* parameters = new QFormLayout;
-    parameters->addRow(Text("Cursor"), CursorInfoEdit);
-    parameters->addRow(Text("Parameter A"), A1Edit);
-    parameters->addRow(Text("Parameter B"), B1Edit);
-    parameters->addRow(Text("Gain < cut point"), mEdit);
-    parameters->addRow(Text("E cut point"), EcutEdit);
+    parameters->addRow(translate(kContext, "Cursor"), CursorInfoEdit);
+    parameters->addRow(translate(kContext, "Parameter A"), A1Edit);
+    parameters->addRow(translate(kContext, "Parameter B"), B1Edit);
+    parameters->addRow(translate(kContext, "Gain < cut point"), mEdit);
+    parameters->addRow(translate(kContext, "E cut point"), EcutEdit);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {AddButton, OpenButton, SaveButton, CalibrateButton})
         buttons->addWidget(button);
@@ -298,8 +295,8 @@ void TEfficiencyForm::SaveButtonClick()
         return;
     if (QFileInfo::exists(*path)) {
         MessageRequest question;
-        question.caption = Text("Save file");
-        question.text = Text("File already exists, overwrite?");
+        question.caption = translate(kContext, "Save file");
+        question.text = translate(kContext, "File already exists, overwrite?");
         question.icon = MessageIcon::Warning;
         question.buttons = MessageButton::Yes | MessageButton::No;
         question.defaultButton = MessageButton::No;

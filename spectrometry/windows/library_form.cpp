@@ -10,10 +10,7 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TLibraryForm"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TLibraryForm");
 
 QPushButton* Button(const char* name, const QString& text, QWidget* parent)
 {
@@ -26,17 +23,17 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent)
 
 TLibraryForm::TLibraryForm(TNuclideList& library, QWidget* parent)
     : QDialog(parent), editor_(library),
-      OpenLibButton(Button("OpenLibButton", Text("Library..."), this)),
-      SpeedButton1(Button("SpeedButton1", Text("Open..."), this)),
-      SpeedButton2(Button("SpeedButton2", Text("Save..."), this)),
+      OpenLibButton(Button("OpenLibButton", translate(kContext, "Library..."), this)),
+      SpeedButton1(Button("SpeedButton1", translate(kContext, "Open..."), this)),
+      SpeedButton2(Button("SpeedButton2", translate(kContext, "Save..."), this)),
       LibListBox(new QListWidget(this)), PeakListBox(new QListWidget(this)),
       AddPeakButton(Button("AddPeakButton", QStringLiteral(">>"), this)),
       RemovePeakButton(Button("RemovePeakButton", QStringLiteral("X"), this)),
       ClearAllButton(Button("ClearAllButton", QStringLiteral("[X]"), this)),
-      ApplyButton(Button("ApplyButton", Text("OK"), this))
+      ApplyButton(Button("ApplyButton", translate(kContext, "OK"), this))
 {
     setObjectName(QStringLiteral("LibraryForm"));
-    setWindowTitle(Text("Edit Peak List"));
+    setWindowTitle(translate(kContext, "Edit Peak List"));
     LibListBox->setObjectName(QStringLiteral("LibListBox"));
     PeakListBox->setObjectName(QStringLiteral("PeakListBox"));
     QFont bold = ApplyButton->font();

@@ -4,6 +4,7 @@
 #include "core/i18n/translate.h"
 #include "evaluation/alpha_modes.h"
 #include "evaluation/spectrometer_evaluation.h"
+#include "evaluation/spectrometer_results.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/mkb/mkb_builder.h"
 

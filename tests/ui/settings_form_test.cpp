@@ -199,3 +199,41 @@ TEST_F(SettingsFormTest, FolderPickerAndOpenGoThroughThePlatform)
     form.btnGotoWorkDirectory->click();
     EXPECT_EQ(opened_.size(), 1);
 }
+
+TEST_F(SettingsFormTest, ProgramCatalogueOffersBothLanguagesAndTranslatesTheWindow)
+{
+    ASSERT_EQ(localizer_.SetCatalogueFile(QStringLiteral(MKESTRA_CATALOGUE)), QString());
+    writeIni(workspace_, 10, QStringLiteral("en-US"));
+    struct Case
+    {
+        const char* culture;
+        QStringList labels;
+        const char* cancel;
+        const char* okHint;
+    };
+    const Case cases[] = {
+        {"en-US", {"Default Choice", "Workspace"}, "Cancel", "Nothing has changed"},
+        {"de-DE", {"Standardauswahl", "Arbeitsbereich"}, "Abbrechen", "Es wurde nichts geändert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.culture);
+        ASSERT_TRUE(localizer_.SetCurrentCulture(QString::fromUtf8(c.culture)));
+        TmKestraSettingsForm form(ini_, localizer_);
+        form.prepare();
+        QStringList labels;
+        for (const QLabel* label : form.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                labels << label->text();
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(form.btnCancel->text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(form.btnOK->toolTip(), QString::fromUtf8(c.okHint));
+        ASSERT_EQ(form.cbbLanguages->count(), 2);
+        EXPECT_EQ(form.cbbLanguages->itemData(0).toString(), QStringLiteral("de-DE"));
+        EXPECT_EQ(form.cbbLanguages->itemData(1).toString(), QStringLiteral("en-US"));
+        EXPECT_TRUE(form.cbbLanguages->itemText(0).startsWith(QStringLiteral("[de-DE] ")));
+        // A look at the window: the grab lies beside the test in the build tree.
+        form.show();
+        form.grab().save(QStringLiteral("settings_form_%1.png").arg(c.culture));
+    }
+}

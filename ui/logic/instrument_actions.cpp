@@ -8,18 +8,15 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return translate(QStringLiteral("TV4Main"), QString::fromUtf8(text));
-}
+const QString kContext = QStringLiteral("TV4Main");
 
 } // namespace
 
 std::uint8_t ClearDataAction(TCommandExchange& exchange)
 {
     MessageRequest request;
-    request.caption = Tr("Clear card memory");
-    request.text = Tr("You really want to clear data?");
+    request.caption = translate(kContext, "Clear card memory");
+    request.text = translate(kContext, "You really want to clear data?");
     request.icon = MessageIcon::Warning;
     request.buttons = MessageButton::Yes | MessageButton::No;
     request.defaultButton = MessageButton::No;
@@ -27,7 +24,7 @@ std::uint8_t ClearDataAction(TCommandExchange& exchange)
         return kResultOk;
     std::uint8_t err = 0;
     ClearDataMemory(exchange, err);
-    ShowResultMessage(err, Tr("Card memory cleared!"));
+    ShowResultMessage(err, translate(kContext, "Card memory cleared!"));
     return err;
 }
 
@@ -36,8 +33,8 @@ std::uint8_t StartAction(TCommandExchange& exchange, const TStartSampling& start
     QString cycleName;
     std::uint8_t err = 0;
     startSampling(exchange, cycleName, err);
-    ShowResultMessage(err, Tr("Cycle") + QStringLiteral(" \"") + cycleName + QStringLiteral("\" ") +
-                               Tr("started"));
+    ShowResultMessage(err, translate(kContext, "Cycle") + QStringLiteral(" \"") + cycleName +
+                               QStringLiteral("\" ") + translate(kContext, "started"));
     return err;
 }
 
@@ -45,7 +42,7 @@ std::uint8_t StopAction(TCommandExchange& exchange)
 {
     std::uint8_t err = 0;
     StopMeasurement(exchange, err);
-    ShowResultMessage(err, Tr("Cycle stopped"));
+    ShowResultMessage(err, translate(kContext, "Cycle stopped"));
     return err;
 }
 
@@ -61,7 +58,7 @@ std::uint8_t SetClockAction(TCommandExchange& exchange, TDateTime now)
                      std::uint16_t(parts.minute), std::uint16_t(parts.hour),
                      std::uint16_t(parts.day), std::uint16_t(parts.month),
                      std::uint16_t(parts.year), err);
-    ShowResultMessage(err,
-                      Tr("Clock set to: ") + TimeToStr(now) + QStringLiteral(" ") + DateToStr(now));
+    ShowResultMessage(err, translate(kContext, "Clock set to: ") + TimeToStr(now) +
+                               QStringLiteral(" ") + DateToStr(now));
     return err;
 }

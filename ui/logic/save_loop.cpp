@@ -15,10 +15,7 @@ namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
 
-QString Tr(const char* text)
-{
-    return translate(QStringLiteral("TV4Main"), QString::fromUtf8(text));
-}
+const QString kContext = QStringLiteral("TV4Main");
 
 std::filesystem::path FsPath(const QString& path)
 {
@@ -103,20 +100,23 @@ QString CopyToChosenTarget(const QString& file, const TTOVR_FileContent& content
         if (target.isEmpty())
             return QString();
         if (!FileExists(file)) {
-            showMessageText(Format(Tr("Could not find temporary Datafile: %s"), {file}),
-                            MessageIcon::Error);
+            showMessageText(
+                Format(translate(kContext, "Could not find temporary Datafile: %s"), {file}),
+                MessageIcon::Error);
             return QString();
         }
         if (IsSameFile(file, target))
             return target;
         if (FileExists(target) &&
-            !Confirm(Tr("File already exists, delete and replace?"), MessageButton::Yes))
+            !Confirm(translate(kContext, "File already exists, delete and replace?"),
+                     MessageButton::Yes))
             continue;
         QString reason;
         if (ReplaceWithCopy(file, target, reason))
             return target;
-        showMessageText(Format(Tr("Could not write to File: %s (%s)"), {target, reason}),
-                        MessageIcon::Error);
+        showMessageText(
+            Format(translate(kContext, "Could not write to File: %s (%s)"), {target, reason}),
+            MessageIcon::Error);
     }
 }
 
@@ -135,12 +135,13 @@ std::optional<TTOVR_FileContent> SaveDataSet(const TTOVR_FileContent& content,
 void OfferToKeepReadOutFile(const QString& file, const TTOVR_FileContent& content,
                             const TSaveTargetDialog& askTarget)
 {
-    const QString failed = Tr("Could not load Data due an unexpected error.");
+    const QString failed = translate(kContext, "Could not load Data due an unexpected error.");
     if (file.isEmpty() || !FileExists(file)) {
         showMessageText(failed, MessageIcon::Error);
         return;
     }
-    if (Confirm(failed + QStringLiteral("\n") + Tr("Save file anyways?") + QStringLiteral("\n"),
+    if (Confirm(failed + QStringLiteral("\n") + translate(kContext, "Save file anyways?") +
+                    QStringLiteral("\n"),
                 MessageButton::No))
         CopyToChosenTarget(file, content, askTarget);
 }

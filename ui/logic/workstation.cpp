@@ -1,5 +1,6 @@
 #include "ui/logic/workstation.h"
 
+#include "core/platform/environment.h"
 #include "core/text/format.h"
 
 #include <QByteArray>
@@ -8,10 +9,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <cerrno>
-#include <pwd.h>
 #include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -101,23 +100,16 @@ std::int64_t GetProcessStartUnixTime(std::int64_t processId, const QString& proc
 
 QString GetWindowsUserName()
 {
-    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    const int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
-    if (error != 0)
-        throw std::system_error(error, std::system_category(), "getpwuid_r");
-    if (found == nullptr)
-        throw std::system_error(ENOENT, std::system_category(), "getpwuid_r");
-    return QString::fromLocal8Bit(found->pw_name);
+    const QString user = environment().userName();
+    if (user.isEmpty())
+        throw std::system_error(ENOENT, std::system_category(), "user name");
+    return user;
 }
 
 QString GetDnsHostName()
 {
-    char name[256] = {};
-    if (gethostname(name, sizeof(name) - 1) != 0)
-        throw std::system_error(errno, std::system_category(), "gethostname");
-    const QString host = QString::fromLocal8Bit(name);
-    return host.section(QLatin1Char('.'), 0, 0);
+    const QString host = environment().computerName().section(QLatin1Char('.'), 0, 0);
+    if (host.isEmpty())
+        throw std::system_error(ENOENT, std::system_category(), "host name");
+    return host;
 }

@@ -26,9 +26,11 @@ QString MakeInstanceId(const QString& name);
 std::int64_t GetProcessStartUnixTime(std::int64_t processId,
                                      const QString& procRoot = QStringLiteral("/proc"));
 
-// The name of the user the program runs as; throws std::system_error when the system refuses.
+// The user name of the installed environment ($USER, else the account the program runs as);
+// throws std::system_error when there is none.
 QString GetWindowsUserName();
-// The computer's host name without its domain; throws std::system_error when the system refuses.
+// The environment's computer name without its domain; throws std::system_error when there is
+// none.
 QString GetDnsHostName();
 
 // The instrument action categories of the main window.

@@ -1,7 +1,9 @@
 #include "core/settings/windows/config_wizard_window.h"
 
+#include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
 #include "core/settings/app_config.h"
+#include "core/settings/config_wizard.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -54,7 +56,7 @@ QPushButton* flatButton(const QString& text, QWidget* parent)
 TfrmConfigWizard::TfrmConfigWizard(TAppConfig& AConfig, QWidget* parent)
     : QDialog(parent), FConfig(AConfig)
 {
-    setWindowTitle(QStringLiteral("Einrichtungsassistent"));
+    setWindowTitle(translate(kConfigWizardContext, QStringLiteral("Einrichtungsassistent")));
     setFixedSize(542, 370);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -80,10 +82,12 @@ TfrmConfigWizard::TfrmConfigWizard(TAppConfig& AConfig, QWidget* parent)
 
     pcWizard = new QStackedWidget(this);
     tsStartup = makeStartPage();
-    tsAutoSetup = makeSetupPage(QStringLiteral("Für das automatische Setup sind keine weiteren "
-                                               "Einstellungen nötig."));
-    tsPortableSetup = makeSetupPage(
-        QStringLiteral("Für die portable Nutzung sind keine weiteren Einstellungen nötig."));
+    tsAutoSetup = makeSetupPage(translate(
+        kConfigWizardContext, QStringLiteral("Für das automatische Setup sind keine weiteren "
+                                             "Einstellungen nötig.")));
+    tsPortableSetup = makeSetupPage(translate(
+        kConfigWizardContext,
+        QStringLiteral("Für die portable Nutzung sind keine weiteren Einstellungen nötig.")));
     tsExtendedOptions = makeExtendedPage();
     tsCommonSoftwareSetup = makeCommonPage();
     for (QWidget* page :
@@ -120,7 +124,7 @@ void TfrmConfigWizard::showPage(QWidget* page)
     };
     for (const auto& [member, caption] : captions) {
         if (this->*member == page)
-            txtCaption->setText(*caption);
+            txtCaption->setText(translate(kConfigWizardContext, *caption));
     }
 }
 
@@ -128,22 +132,28 @@ QWidget* TfrmConfigWizard::makeStartPage()
 {
     auto* page = new QWidget(this);
     auto* lblStartupAdvice = new QLabel(
-        QStringLiteral("Dieser Assistent führt Sie durch die Einrichtung von mKestra 4 auf "
-                       "diesem Computer.\n\nBitte wählen Sie zunächst aus wie Sie die Software "
-                       "nutzen möchten:"),
+        translate(
+            kConfigWizardContext,
+            QStringLiteral("Dieser Assistent führt Sie durch die Einrichtung von mKestra 4 auf "
+                           "diesem Computer.\n\nBitte wählen Sie zunächst aus wie Sie die Software "
+                           "nutzen möchten:")),
         page);
     lblStartupAdvice->setWordWrap(true);
-    btnInstallNormal = flatButton(QStringLiteral("Die Software normal installieren und für den "
-                                                 "aktuellen Benutzer einrichten. (empfohlen)"),
-                                  page);
-    btnInstallPortable =
-        flatButton(QStringLiteral("Die Software portabel installieren. Dies ist für den Betrieb "
-                                  "auf einem USB-Stick gedacht."),
+    btnInstallNormal =
+        flatButton(translate(kConfigWizardContext,
+                             QStringLiteral("Die Software normal installieren und für den "
+                                            "aktuellen Benutzer einrichten. (empfohlen)")),
                    page);
-    btnExtendedOptions =
-        flatButton(QStringLiteral("Erweiterte Einstellungen für erfahrene Benutzer anzeigen, "
-                                  "dies erlaubt weitere Optionen."),
-                   page);
+    btnInstallPortable = flatButton(
+        translate(kConfigWizardContext,
+                  QStringLiteral("Die Software portabel installieren. Dies ist für den Betrieb "
+                                 "auf einem USB-Stick gedacht.")),
+        page);
+    btnExtendedOptions = flatButton(
+        translate(kConfigWizardContext,
+                  QStringLiteral("Erweiterte Einstellungen für erfahrene Benutzer anzeigen, "
+                                 "dies erlaubt weitere Optionen.")),
+        page);
     btnExtendedOptions->setVisible(false);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(lblStartupAdvice);
@@ -174,9 +184,10 @@ QWidget* TfrmConfigWizard::naviButtons()
     auto* frame = new QWidget(this);
     frame->setFixedHeight(31);
     auto* btnPrevious =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Back"), frame);
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack),
+                        translate(kConfigWizardContext, QStringLiteral("Back")), frame);
     auto* btnNext = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward),
-                                    QStringLiteral("Next"), frame);
+                                    translate(kConfigWizardContext, QStringLiteral("Next")), frame);
     btnPrevious->setFixedSize(107, 31);
     btnNext->setFixedSize(107, 31);
     auto* layout = new QHBoxLayout(frame);
@@ -205,22 +216,28 @@ QWidget* TfrmConfigWizard::makeExtendedPage()
 {
     auto* page = new QWidget(this);
     auto* locationBox =
-        new QGroupBox(QStringLiteral("Wo sollen die Einstellungen gespeichert werden?"), page);
+        new QGroupBox(translate(kConfigWizardContext,
+                                QStringLiteral("Wo sollen die Einstellungen gespeichert werden?")),
+                      page);
     auto* locationLayout = new QVBoxLayout(locationBox);
     rgSettingsLocation = new QButtonGroup(page);
     for (const TConfigLocation location : kOfferedLocations) {
-        auto* item = new QRadioButton(ConfigLocationChoiceText(location), locationBox);
+        auto* item = new QRadioButton(
+            translate(kConfigWizardContext, ConfigLocationChoiceText(location)), locationBox);
         item->setChecked(location == cloRoamingAppData);
         rgSettingsLocation->addButton(item, location);
         locationLayout->addWidget(item);
     }
-    fileTypeBox = new QGroupBox(QStringLiteral("In welchem Format sollen die Einstellungen "
-                                               "gespeichert werden (nur bei Dateiformaten)"),
-                                page);
+    fileTypeBox =
+        new QGroupBox(translate(kConfigWizardContext,
+                                QStringLiteral("In welchem Format sollen die Einstellungen "
+                                               "gespeichert werden (nur bei Dateiformaten)")),
+                      page);
     auto* typeLayout = new QVBoxLayout(fileTypeBox);
     rgSettingsFileType = new QButtonGroup(page);
     for (const TConfigLocationType type : kOfferedTypes) {
-        auto* item = new QRadioButton(ConfigLocationTypeChoiceText(type), fileTypeBox);
+        auto* item = new QRadioButton(
+            translate(kConfigWizardContext, ConfigLocationTypeChoiceText(type)), fileTypeBox);
         item->setChecked(type == cltIniFile);
         rgSettingsFileType->addButton(item, type);
         typeLayout->addWidget(item);
@@ -239,9 +256,11 @@ QWidget* TfrmConfigWizard::makeExtendedPage()
 QWidget* TfrmConfigWizard::makeCommonPage()
 {
     auto* page = new QWidget(this);
-    auto* label = new QLabel(QStringLiteral("Benutzername:"), page);
+    auto* label =
+        new QLabel(translate(kConfigWizardContext, QStringLiteral("Benutzername:")), page);
     edtUserName = new QLineEdit(QStringLiteral("Max Mustermann"), page);
-    btnFinish = new QPushButton(QStringLiteral("Fertigstellen"), page);
+    btnFinish =
+        new QPushButton(translate(kConfigWizardContext, QStringLiteral("Fertigstellen")), page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(label);
     layout->addWidget(edtUserName);

@@ -19,7 +19,7 @@ const char* const kList = "# cultures first\n"
                           "\n"
                           "de-DE\t*\tOpen\tÖffnen\n"
                           "de-DE\tTV4Main\tOpen\tDatei öffnen\n"
-                          "de-DE\t*\tLine\\tbreak\tZeilen\\numbruch\\\\\n"
+                          "de-DE\t*\tLine\\tbreak\tZeilen\\r\\numbruch\\\\\n"
                           "fr-FR\t*\tOpen\tOuvrir\n";
 
 // zlib of a text, as the catalogue's writer compresses it.
@@ -38,15 +38,18 @@ class CatalogueTest : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-    // Runs the tool on a list; its exit code.
-    int makeCatalogue(const QByteArray& list, const QString& out)
+    // Runs the tool on lists, each written to a file of its own; its exit code.
+    int makeCatalogue(const QList<QByteArray>& lists, const QString& out)
     {
-        QFile file(dir_.filePath("list.txt"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(list);
-        file.close();
+        QStringList arguments;
+        for (const QByteArray& list : lists) {
+            QFile file(dir_.filePath(QStringLiteral("list%1.txt").arg(arguments.size())));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(list);
+            arguments << file.fileName();
+        }
         QProcess tool;
-        tool.start(QStringLiteral(MKESTRA_MAKE_CATALOGUE), {file.fileName(), out});
+        tool.start(QStringLiteral(MKESTRA_MAKE_CATALOGUE), arguments << out);
         EXPECT_TRUE(tool.waitForFinished(20000));
         return tool.exitCode();
     }
@@ -59,7 +62,7 @@ protected:
 TEST_F(CatalogueTest, CatalogueFromTheToolSwitchesTextsByCulture)
 {
     const QString file = dir_.filePath("languages_kWmRxT.i18n");
-    ASSERT_EQ(makeCatalogue(kList, file), 0);
+    ASSERT_EQ(makeCatalogue({kList}, file), 0);
 
     TDMLocalizer localizer;
     EXPECT_EQ(localizer.CurrentCulture(), "en-US");
@@ -74,7 +77,7 @@ TEST_F(CatalogueTest, CatalogueFromTheToolSwitchesTextsByCulture)
     EXPECT_EQ(translate("*", "Open"), "Öffnen");
     EXPECT_EQ(translate("TV4Main", "Open"), "Datei öffnen");
     EXPECT_EQ(translate("Other", "Open"), "Öffnen");
-    EXPECT_EQ(translate("*", "Line\tbreak"), "Zeilen\numbruch\\");
+    EXPECT_EQ(translate("*", "Line\tbreak"), "Zeilen\r\numbruch\\");
     EXPECT_EQ(translate("*", "Save"), "Save");
 
     ASSERT_TRUE(localizer.SetCurrentCulture("fr-FR"));
@@ -90,6 +93,26 @@ TEST_F(CatalogueTest, CatalogueFromTheToolSwitchesTextsByCulture)
         localizer.SetCatalogueFile(dir_.filePath("missing.i18n")).startsWith("Cannot open"));
     EXPECT_TRUE(localizer.Cultures().isEmpty());
     EXPECT_EQ(translate("*", "Open"), "Open");
+}
+
+TEST_F(CatalogueTest, ToolJoinsOneListPerCulture)
+{
+    const QByteArray english = "culture\ten-US\t1033\t244\nen-US\t*\tÖffnen\tOpen\n";
+    const QByteArray german = "culture\tde-DE\t1031\t94\nde-DE\t*\tSave\tSpeichern\n";
+    const QString file = dir_.filePath("languages_kWmRxT.i18n");
+    ASSERT_EQ(makeCatalogue({english, german}, file), 0);
+    TDMLocalizer localizer;
+    ASSERT_EQ(localizer.SetCatalogueFile(file), "");
+    ASSERT_EQ(localizer.Cultures().size(), 2);
+    EXPECT_EQ(translate("*", "Öffnen"), "Open");
+    ASSERT_TRUE(localizer.SetCurrentCulture("de-DE"));
+    EXPECT_EQ(translate("*", "Save"), "Speichern");
+    EXPECT_EQ(translate("*", "Öffnen"), "Öffnen");
+
+    // A culture in two lists is refused, and no catalogue is written.
+    const QString twice = dir_.filePath("twice.i18n");
+    EXPECT_NE(makeCatalogue({german, german}, twice), 0);
+    EXPECT_FALSE(QFile::exists(twice));
 }
 
 TEST_F(CatalogueTest, CultureFacts)
@@ -129,7 +152,7 @@ TEST_F(CatalogueTest, ListErrorsNameTheLine)
         EXPECT_EQ(ParseCatalogueList(QString::fromUtf8(c.list), catalogue), c.error) << c.list;
         EXPECT_TRUE(catalogue.Cultures.isEmpty());
     }
-    EXPECT_NE(makeCatalogue("nonsense\n", dir_.filePath("x.i18n")), 0);
+    EXPECT_NE(makeCatalogue({"nonsense\n"}, dir_.filePath("x.i18n")), 0);
     EXPECT_FALSE(QFile::exists(dir_.filePath("x.i18n")));
 }
 

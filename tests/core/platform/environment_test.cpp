@@ -37,6 +37,14 @@ TEST(Environment, SystemEnvironmentReadsTheProcess)
     EXPECT_EQ(system.variable("MKESTRA_TEST_VARIABLE"), std::nullopt);
     EXPECT_TRUE(QFileInfo(system.programPath()).isExecutable());
     EXPECT_FALSE(system.userName().isEmpty());
+    // $USER names the user; without it the account the program runs as.
+    const std::optional<QString> user = system.variable("USER");
+    system.setVariable("USER", "messtechnik");
+    EXPECT_EQ(system.userName(), "messtechnik");
+    system.unsetVariable("USER");
+    EXPECT_FALSE(system.userName().isEmpty());
+    if (user)
+        system.setVariable("USER", *user);
     // The clock is local time within the calendar.
     const DateTimeParts now = DecodeDateTime(system.now());
     EXPECT_GE(now.year, 2000);

@@ -271,6 +271,35 @@ TEST_F(SettingsCacheTest, GlobalSettingsComeBackAsStoredWithOneRowPerName)
     EXPECT_EQ(rows("select count(*) from style_v2"), "0");
 }
 
+TEST_F(SettingsCacheTest, GlobalSettingsOfAnOlderLayoutKeepTheirText)
+{
+    // The layout of caches made before the value column was declared text.
+    ASSERT_EQ(sqlite(file(), "create table global_settings (id integer PRIMARY KEY AUTOINCREMENT, "
+                             "settingname string, value string);"
+                             "insert into global_settings (settingname, value) values "
+                             "('defaultsFolder', '/srv/defaults'), ('digits', '0012'), "
+                             "('empty', NULL);"),
+              "");
+    ASSERT_TRUE(cache_.SetUp(conf_));
+    EXPECT_EQ(rows("select name, lower(type) from pragma_table_info('global_settings')"),
+              "id|integer\nsettingname|text\nvalue|text");
+    // What the program read before stays what it reads; the digits were lost on storing.
+    EXPECT_EQ(rows("select id, settingname, value, typeof(value) from global_settings"),
+              "1|defaultsFolder|/srv/defaults|text\n2|digits|12|text\n3|empty||null");
+    EXPECT_EQ(cache_.getGlobalSettings("defaultsFolder"), "/srv/defaults");
+    for (const QString& value : {QStringLiteral("0012"), QStringLiteral("1e3")}) {
+        cache_.setGlobalSettings("digits", value);
+        EXPECT_EQ(cache_.getGlobalSettings("digits"), value);
+    }
+    cache_.setGlobalSettings("new", "0.50");
+    EXPECT_EQ(cache_.getGlobalSettings("new"), "0.50");
+    EXPECT_EQ(rows("select count(*) from sqlite_master where name like 'global_settings%'"), "1");
+    // A second start finds nothing to upgrade.
+    TSettingsCache again;
+    ASSERT_TRUE(again.SetUp(conf_));
+    EXPECT_EQ(again.getGlobalSettings("digits"), "1e3");
+}
+
 TEST_F(SettingsCacheTest, WithoutAFolderEveryOperationDoesNothing)
 {
     const QString missing = dir_.path() + "/missing";

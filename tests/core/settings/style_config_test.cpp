@@ -1,6 +1,8 @@
 #include "core/i18n/catalogue.h"
 #include "core/i18n/dm_localizer.h"
+#include "core/i18n/translate.h"
 #include "core/platform/registry.h"
+#include "core/settings/config_wizard.h"
 #include "core/settings/python_runtime.h"
 #include "core/settings/service_config.h"
 #include "core/settings/style_config.h"
@@ -34,6 +36,7 @@ protected:
             catalogue.Translations.insert(name, Localizer());
         }
         catalogue.Translations["de-DE"].add("*", "Open", "Öffnen");
+        catalogue.Translations["en-US"].add(kConfigWizardContext, "Willkommen", "Welcome");
         writeFile(path("opt/doc/languages_kWmRxT.i18n"), WriteCatalogue(catalogue));
     }
 
@@ -88,6 +91,24 @@ TEST_F(StyleConfigTest, FindsTheFoldersOfTheInstalledLayout)
     EXPECT_EQ(config.SettingsCache().FileName(), conf() + "/settingscache");
     EXPECT_EQ(config.TomlPath(), path("all/QUELT/Zemforder-Service/config.toml"));
     EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(StyleConfigTest, FirstRunWizardFindsTheCatalogueLoaded)
+{
+    writeCatalogue();
+    QString caption;
+    const TConfigWizardHook previous = installConfigWizard([&caption](TAppConfig&) {
+        caption = translate(kConfigWizardContext, QStringLiteral("Willkommen"));
+    });
+    const TDMStyleConfig config(localizer_);
+    installConfigWizard(previous);
+    EXPECT_EQ(caption, "Welcome");
+}
+
+TEST_F(StyleConfigTest, WithoutADocFolderTheCatalogueIsLookedForTwoLevelsUp)
+{
+    const TDMStyleConfig config(localizer_);
+    EXPECT_EQ(config.CatalogueFile(), path("Sprachfiles/languages_kWmRxT.i18n"));
 }
 
 TEST_F(StyleConfigTest, TemporaryFolderFallsBackToTheDataFolder)

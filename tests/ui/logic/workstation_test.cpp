@@ -1,3 +1,4 @@
+#include "tests/support/fake_environment.h"
 #include "ui/logic/shortcuts.h"
 #include "ui/logic/workstation.h"
 
@@ -104,12 +105,18 @@ TEST(Workstation, OwnProcessStartedBeforeNowAndAfterBoot)
     EXPECT_LE(start, QDateTime::currentSecsSinceEpoch() + 1);
 }
 
-TEST(Workstation, UserAndHostNamesAreReadFromTheSystem)
+TEST(Workstation, UserAndHostNamesComeFromTheEnvironment)
 {
-    EXPECT_FALSE(GetWindowsUserName().isEmpty());
-    const QString host = GetDnsHostName();
-    EXPECT_FALSE(host.isEmpty());
-    EXPECT_FALSE(host.contains(QLatin1Char('.')));
+    FakeEnvironment environment;
+    environment.setUserName(QStringLiteral("Anna"));
+    environment.setComputerName(QStringLiteral("messplatz-3.labor.example"));
+    EXPECT_EQ(GetWindowsUserName(), QStringLiteral("Anna"));
+    EXPECT_EQ(GetDnsHostName(), QStringLiteral("messplatz-3"));
+    // A name the system does not tell is an error the caller reports, not an empty identity.
+    environment.setUserName(QString());
+    environment.setComputerName(QString());
+    EXPECT_THROW(GetWindowsUserName(), std::system_error);
+    EXPECT_THROW(GetDnsHostName(), std::system_error);
 }
 
 TEST(Workstation, ShortcutTableInItsFixedOrder)

@@ -1,3 +1,4 @@
+#include "core/i18n/dm_localizer.h"
 #include "core/settings/app_config.h"
 #include "core/settings/windows/config_wizard_window.h"
 #include "core/text/file_paths.h"
@@ -60,6 +61,41 @@ TEST_F(ConfigWizardWindowTest, NormalSetUpFinishesAtOnce)
     EXPECT_EQ(config.ConfigLocManager().Location(), cloLocalAppData);
     EXPECT_TRUE(FileExists(localStore()));
     EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(ConfigWizardWindowTest, ShowsTheTextsOfTheCurrentCulture)
+{
+    TDMLocalizer localizer;
+    ASSERT_EQ(localizer.SetCatalogueFile(QStringLiteral(MKESTRA_CATALOGUE)), QString());
+    struct Case
+    {
+        const char* culture;
+        const char* title;
+        const char* caption;
+        const char* install;
+        const char* finish;
+    };
+    const Case cases[] = {
+        {"en-US", "Setup Wizard", "Welcome",
+         "Install the software normally and set it up for the current user. (recommended)",
+         "Finish"},
+        {"de-DE", "Einrichtungsassistent", "Willkommen",
+         "Die Software normal installieren und für den aktuellen Benutzer einrichten. (empfohlen)",
+         "Fertigstellen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.culture);
+        ASSERT_TRUE(localizer.SetCurrentCulture(QString::fromUtf8(c.culture)));
+        TAppConfig config;
+        TfrmConfigWizard wizard(config);
+        EXPECT_EQ(wizard.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(wizard.txtCaption->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(wizard.btnInstallNormal->accessibleName(), QString::fromUtf8(c.install));
+        EXPECT_EQ(wizard.btnFinish->text(), QString::fromUtf8(c.finish));
+        // A look at the window: the grab lies beside the test in the build tree.
+        wizard.show();
+        wizard.grab().save(QStringLiteral("config_wizard_%1.png").arg(c.culture));
+    }
 }
 
 TEST_F(ConfigWizardWindowTest, PortableSetUpStoresBesideTheProgram)
