@@ -10,7 +10,6 @@
 #include "tests/support/mkb/mkb_builder.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -92,16 +91,3 @@ void DrawSpectrumCursor(benchmark::State& state)
 
 BENCHMARK(DrawSpectrumFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DrawSpectrumCursor)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
