@@ -7,7 +7,6 @@
 #include "diagram/diagram_renderer.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -88,16 +87,3 @@ void DrawDiagramCached(benchmark::State& state)
 
 BENCHMARK(DrawDiagramForced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DrawDiagramCached)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   fonts-dejavu-core
-  desktop-file-utils xvfb xauth xdotool imagemagick
+  desktop-file-utils xvfb xauth xdotool imagemagick poppler-utils
 )
 
 missing=()

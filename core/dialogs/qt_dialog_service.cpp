@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <array>
 #include <utility>
@@ -143,4 +145,20 @@ std::optional<QString> QtDialogService::selectFolder(const FolderRequest& reques
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
+}
+
+std::shared_ptr<QPagedPaintDevice> QtDialogService::askPrinter(const PrintRequest& request)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(request.documentName);
+    const QPageLayout::Orientation orientation =
+        request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer->setPageOrientation(orientation);
+    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    if (!request.caption.isEmpty())
+        dialog.setWindowTitle(request.caption);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    printer->setPageOrientation(orientation);
+    return printer;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The program's dialog service: modal Qt message, input and file boxes over the active window.
+// The program's dialog service: modal Qt message, input, file and print boxes over the active
+// window.
 
 #include "core/platform/dialog_service.h"
 
@@ -10,4 +11,5 @@ public:
     std::optional<QString> askText(const InputRequest& request) override;
     std::optional<QString> askFileName(const FileRequest& request) override;
     std::optional<QString> selectFolder(const FolderRequest& request) override;
+    std::shared_ptr<QPagedPaintDevice> askPrinter(const PrintRequest& request) override;
 };

@@ -54,6 +54,13 @@ std::optional<QString> DialogService::selectFolder(const FolderRequest& request)
     return std::nullopt;
 }
 
+std::shared_ptr<QPagedPaintDevice> DialogService::askPrinter(const PrintRequest& request)
+{
+    DebugOutput(DebugArea::Ui,
+                QStringLiteral("Print \"%1\" (cancelled)").arg(request.documentName));
+    return nullptr;
+}
+
 DialogService& dialogService()
 {
     DialogService* service = installedService();

@@ -5,9 +5,12 @@
 // Lower layers never include widget headers for this: they call dialogService().
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+class QPagedPaintDevice;
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
@@ -72,6 +75,13 @@ struct FolderRequest
     QString startFolder; // empty: the picker's own choice
 };
 
+struct PrintRequest
+{
+    QString caption;        // empty: the dialog's own
+    QString documentName;   // the name the print queue shows
+    bool landscape = false; // the document is laid out across the page, whatever the dialog chose
+};
+
 class DialogService
 {
 public:
@@ -85,6 +95,10 @@ public:
     // Modal picker of one existing folder; no value when the user cancelled. Services without a
     // picker cancel.
     virtual std::optional<QString> selectFolder(const FolderRequest& request);
+    // Modal print dialog; the configured device to paint the document on (a painter on it begins
+    // the document, ending the painter ends it), or null when the user cancelled. Services
+    // without a printer cancel.
+    virtual std::shared_ptr<QPagedPaintDevice> askPrinter(const PrintRequest& request);
 };
 
 // The installed service; before anything is installed, a quiet service that writes the text to

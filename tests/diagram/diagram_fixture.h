@@ -5,8 +5,8 @@
 
 #include "diagram/diagram_renderer.h"
 #include "diagram/diagram_text.h"
+#include "tests/support/painted_image.h"
 
-#include <QFontDatabase>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -18,26 +18,8 @@ namespace diagram_test {
 constexpr TDateTime kStart = 45356.5; // 5 March 2024 12:00
 constexpr double kHour = 1.0 / 24;
 
-inline QString testFontFamily()
-{
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QString() : families.front();
-    }();
-    return family;
-}
-
-// An image of 96 logical dots per inch.
-inline QImage makeImage(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
-    image.fill(Qt::magenta);
-    return image;
-}
+using painted_image::makeImage;
+using painted_image::testFontFamily;
 
 struct TrackSpec
 {

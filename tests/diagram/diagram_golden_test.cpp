@@ -6,48 +6,17 @@
 
 #include "diagram_fixture.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace diagram_test;
 
 namespace {
 
-QString goldenPath(const QString& name)
-{
-    return QStringLiteral(MKESTRA_BUILD_SOURCE_DIR "/tests/diagram/golden/") + name +
-           QStringLiteral(".png");
-}
-
 void compareWithGolden(const QImage& drawn, const QString& name)
 {
-    const QString path = goldenPath(name);
-    if (qEnvironmentVariableIsSet("MKESTRA_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ASSERT_TRUE(drawn.save(path));
-        return;
-    }
-    QImage golden(path);
-    ASSERT_FALSE(golden.isNull()) << "missing " << path.toStdString();
-    golden = golden.convertToFormat(drawn.format());
-    ASSERT_EQ(golden.size(), drawn.size());
-    QImage diff(drawn.size(), QImage::Format_RGB32);
-    int differing = 0;
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            const bool same = drawn.pixel(x, y) == golden.pixel(x, y);
-            differing += same ? 0 : 1;
-            diff.setPixel(x, y, same ? qRgb(255, 255, 255) : qRgb(255, 0, 0));
-        }
-    }
-    if (differing > 0) {
-        const QString stem = QDir::temp().filePath(name);
-        drawn.save(stem + QStringLiteral("-drawn.png"));
-        diff.save(stem + QStringLiteral("-diff.png"));
-        ADD_FAILURE() << differing << " pixels differ from " << path.toStdString() << "; see "
-                      << stem.toStdString() << "-drawn.png and -diff.png";
-    }
+    painted_image::compareWithGolden(
+        drawn, QStringLiteral(MKESTRA_BUILD_SOURCE_DIR "/tests/diagram/golden/") + name +
+                   QStringLiteral(".png"));
 }
 
 // Four tracks, one per line style, two axes on each side, with title, subtitle and integral.

@@ -1,5 +1,13 @@
 #include "tests/support/scripted_dialog_service.h"
 
+#include <QPdfWriter>
+
+namespace {
+
+constexpr int kPdfResolution = 300; // dpi: fine enough to rasterise the page for a look
+
+} // namespace
+
 ScriptedDialogService::ScriptedDialogService() : previous_(installDialogService(this)) {}
 
 ScriptedDialogService::~ScriptedDialogService()
@@ -50,6 +58,22 @@ std::optional<QString> ScriptedDialogService::selectFolder(const FolderRequest& 
     return folder;
 }
 
+std::shared_ptr<QPagedPaintDevice> ScriptedDialogService::askPrinter(const PrintRequest& request)
+{
+    printRequests_.push_back(request);
+    if (printFiles_.empty())
+        return nullptr;
+    const std::optional<QString> path = printFiles_.front();
+    printFiles_.pop_front();
+    if (!path)
+        return nullptr;
+    auto writer = std::make_shared<QPdfWriter>(*path);
+    writer->setResolution(kPdfResolution);
+    writer->setTitle(request.documentName);
+    writer->setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return writer;
+}
+
 QStringList ScriptedDialogService::messageTexts() const
 {
     QStringList texts;
@@ -68,4 +92,6 @@ void ScriptedDialogService::clear()
     fileRequests_.clear();
     folders_.clear();
     folderRequests_.clear();
+    printFiles_.clear();
+    printRequests_.clear();
 }
