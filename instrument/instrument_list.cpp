@@ -215,15 +215,21 @@ void TInstrumentList::GetDeviceList()
 
 void TInstrumentList::serviceNotAnswering()
 {
+    // The middle one of the three hints offers Yes, which has nothing to install here.
+    QStringList hints =
+        Format(AnyText("Press Abort to proceed without connection to QUELT hardware.%sPress Yes to "
+                       "download and install the Zemforder now.%sPress Ignore to ignore this hint "
+                       "if you made sure that the Zemforder is running."),
+               {QStringLiteral("\n"), QStringLiteral("\n")})
+            .split(QLatin1Char('\n'));
+    if (hints.size() == 3)
+        hints.removeAt(1);
     const QString message =
         Format(AnyText("Error acquiring the list of connected instruments.%sThe QUELT Registration "
                        "Server Service that is required to connect to QUELT instruments is not "
                        "running.%s"),
                {QStringLiteral("\n\n"), QStringLiteral("\n\n")}) +
-        Format(AnyText("Press Abort to proceed without connection to QUELT hardware.%sPress Yes to "
-                       "download and install the Zemforder now.%sPress Ignore to ignore this hint "
-                       "if you made sure that the Zemforder is running."),
-               {QStringLiteral("\n"), QStringLiteral("\n")});
+        hints.join(QLatin1Char('\n'));
     MessageButton answer = MessageButton::Abort;
     if (OnError) {
         OnError(nullptr, message, MessageButton::Abort | MessageButton::Ignore, answer);
@@ -231,13 +237,15 @@ void TInstrumentList::serviceNotAnswering()
         MessageRequest request;
         request.text = message;
         request.icon = MessageIcon::Error;
-        request.buttons = MessageButton::Yes | MessageButton::Abort | MessageButton::Ignore;
+        // No Yes button: there is no installer to download on this system, and a button that
+        // does nothing is worse than none.
+        request.buttons = MessageButton::Abort | MessageButton::Ignore;
         request.defaultButton = MessageButton::Abort;
         answer = dialogService().showMessage(request);
     }
     if (answer == MessageButton::Ignore)
         return;
-    // Abort and Yes: no service for this run. (There is no installer to download on this system.)
+    // Abort: no service for this run.
     timer_.stop();
     available_ = {};
     FMarkedList.clear();

@@ -212,7 +212,10 @@ TEST_P(InstrumentListTest, ServiceThatDoesNotAnswerAsksOnceAndAbortStopsTheRefre
         "Error acquiring the list of connected instruments.\n\nThe QUELT Registration Server"));
     EXPECT_TRUE(asked.text.contains("not running.\n\nPress Abort to proceed"));
     EXPECT_TRUE(asked.text.endsWith("if you made sure that the Zemforder is running."));
-    EXPECT_EQ(asked.buttons, MessageButton::Yes | MessageButton::Abort | MessageButton::Ignore);
+    // No Yes ("download and install now"), neither as a button nor as a hint: there is nothing
+    // to download here.
+    EXPECT_TRUE(asked.text.contains("to QUELT hardware.\nPress Ignore to ignore"));
+    EXPECT_EQ(asked.buttons, MessageButton::Abort | MessageButton::Ignore);
     EXPECT_EQ(asked.defaultButton, MessageButton::Abort);
     EXPECT_TRUE(list->timer().isActive());
     EXPECT_EQ(list->combo().entries.size(), 1u);
