@@ -335,8 +335,7 @@ void TInstrumentList::applyServiceResult()
                 *it = instrument; // a new reservation replaces a stale socket
         }
     }
-    if (OnChange)
-        OnChange();
+    Q_EMIT changed();
     cbbInstrumentsSelect();
 }
 
@@ -438,8 +437,7 @@ void TInstrumentList::refillCombo()
     }
     if (available_.DevList.isEmpty())
         combo_.hint = Text("No measuring device available");
-    if (OnComboChanged)
-        OnComboChanged();
+    Q_EMIT comboChanged();
 }
 
 void TInstrumentList::selectEntry(int index)
@@ -473,18 +471,15 @@ void TInstrumentList::cbbInstrumentsSelect()
                                    {blocker.User, blocker.Host, blocker.App})
                           : Text("Choose a measuring device");
     }
-    if (OnComboChanged)
-        OnComboChanged();
-    if (!OnSelect)
-        return;
+    Q_EMIT comboChanged();
     if (index < 0 || available_.DevIds.size() < static_cast<qsizetype>(combo_.entries.size()) ||
         !complete) {
-        OnSelect(index, QString(), QString(), 0);
+        Q_EMIT selected(index, QString(), QString(), 0);
         return;
     }
     const std::size_t at = static_cast<std::size_t>(index);
-    OnSelect(index, combo_.entries[at].text, available_.DevIds.value(index),
-             at < available_.DevStates.size() ? available_.DevStates[at] : 0);
+    Q_EMIT selected(index, combo_.entries[at].text, available_.DevIds.value(index),
+                    at < available_.DevStates.size() ? available_.DevStates[at] : 0);
 }
 
 void TInstrumentList::cbbInstrumentsDropDown()

@@ -10,14 +10,22 @@
 // The device filter is an expression of the program itself; it is evaluated with nothing but
 // `list` and `range` in reach.
 //
-// The drop-down itself is a window; here it is the plain model `TInstrumentCombo`, which the frame
-// shows after every change.
+// The drop-down itself is a window; here it is the plain model `TInstrumentCombo`, which the
+// chooser shows on comboChanged. The list belongs to the instrument services, not to a window: the
+// chooser and the main window are views of it and follow its signals.
+
+// What the list tells its views:
+//   changed()       a reservation or release was applied
+//   comboChanged()  the drop-down's model changed
+//   selected(...)   an entry was chosen (or the refresh re-applied the choice); empty name and id
+//                   when nothing complete is chosen
 
 #include "instrument/error_texts.h"
 #include "instrument/instrument_operations.h"
 #include "instrument/instrument_records.h"
 #include "instrument/python_session.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -47,8 +55,10 @@ struct TInstrumentCombo
     }
 };
 
-class TInstrumentList : public TInstrumentListAccess
+class TInstrumentList : public QObject, public TInstrumentListAccess
 {
+    Q_OBJECT
+
 public:
     static constexpr int kRefreshMs = 5000;
     static constexpr int kServiceSettleMs = 1000;
@@ -101,19 +111,20 @@ public:
     bool HideRemoteDevices = false;
     int settleMs = kServiceSettleMs; // wait after a scan or a steal before the refresh
 
-    // Events.
-    std::function<void()> OnChange;
-    std::function<void(int index, const QString& name, const QString& id, int state)> OnSelect;
-    // Replaces the service-not-answering question when set (buttons Abort and Ignore).
+    // Replaces the service-not-answering question when set (buttons Abort and Ignore). A question
+    // with an answer, not an event: one receiver at most.
     TErrorEvent OnError;
-    // Called after every change of the drop-down's model.
-    std::function<void()> OnComboChanged;
 
     // The instrument id of a device id: its part before the first ".", trimmed.
     static QString InstrIdOf(const QString& devId);
     // The identity "App - User - Host" as a blocker.
     static TBlocker BlockerOf(const QString& app);
     int zfdPortNumber() const;
+
+Q_SIGNALS:
+    void changed();
+    void comboChanged();
+    void selected(int index, const QString& name, const QString& id, int state);
 
 private:
     void bindVariables();

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -21,6 +22,7 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class TInstrumentPage;
+class TInstrumentSession;
 class TfrmInstrumentList;
 class TusersManager;
 
@@ -108,20 +110,21 @@ private:
     TViewSettingsStore& viewSettings();
 
     // Instrument side (main_window_instruments.cpp).
-    using TInstrumentCallback = void (TV4Main::*)(QObject* Sender, std::uint8_t& Error);
+    using TInstrumentCallback = void (TV4Main::*)(const TInstrumentSession& session,
+                                                  std::uint8_t& Error);
     void createInstrumentList();
     void connectInstrumentActions();
     void executeOnInstrument(QAction* sender, TInstrumentCallback callback);
     void evaluateDeviceActions();
     void applyInstrumentListState();
     void closeCardShowing(const QString& file);
-    void getDataCallback(QObject* Sender, std::uint8_t& Error);
-    void deleteCallback(QObject* Sender, std::uint8_t& Error);
-    void startCallback(QObject* Sender, std::uint8_t& Error);
-    void stopCallback(QObject* Sender, std::uint8_t& Error);
-    void timeCallback(QObject* Sender, std::uint8_t& Error);
-    void manageUsersCallback(QObject* Sender, std::uint8_t& Error);
-    void clearLoginCallback(QObject* Sender, std::uint8_t& Error);
+    void getDataCallback(const TInstrumentSession& session, std::uint8_t& Error);
+    void deleteCallback(const TInstrumentSession& session, std::uint8_t& Error);
+    void startCallback(const TInstrumentSession& session, std::uint8_t& Error);
+    void stopCallback(const TInstrumentSession& session, std::uint8_t& Error);
+    void timeCallback(const TInstrumentSession& session, std::uint8_t& Error);
+    void manageUsersCallback(const TInstrumentSession& session, std::uint8_t& Error);
+    void clearLoginCallback(const TInstrumentSession& session, std::uint8_t& Error);
 
     TMainWindowServices services_;
     TUnkeptDiagramSettings unkeptSettings_;
@@ -135,7 +138,7 @@ private:
     // Full path of the last temporary read-out file; cleared when Get Data starts.
     QString _lastFile;
     // The users window of each instrument id; the windows are children of this window.
-    std::map<QString, TusersManager*> _userManager;
+    std::map<QString, QPointer<TusersManager>> _userManager;
     int cbbsize = 0;
     int _lastState = 0;
     // The registration-service client started; without it the window has no instruments.

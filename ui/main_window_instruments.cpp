@@ -1,6 +1,7 @@
-// The main window's instrument side: the instrument chooser under the toolbar, the access
-// routine's hooks around every operation, and the instrument actions, each run through
-// ExecuteOnInstruments for the instrument selected in the chooser.
+// The main window's instrument side: the instrument chooser under the toolbar (a view of the
+// services' instrument list), the reactions to the access routine's signals around every
+// operation, and the instrument actions, each run through ExecuteOnInstruments for the instrument
+// selected in the chooser with the session it hands over.
 //
 // An operation pumps events (read-out progress, modal dialogs) and the communication window is
 // not modal, so refresh ticks, choices and triggers can arrive while it runs. The instrument
@@ -15,6 +16,7 @@
 #include "core/platform/environment.h"
 #include "core/text/format.h"
 #include "instrument/instrument_commands.h"
+#include "instrument/instrument_session.h"
 #include "instrument/readout.h"
 #include "instrument/windows/instrument_list_frame.h"
 #include "instrument/windows/users_manager.h"
@@ -74,7 +76,7 @@ void TV4Main::createInstrumentList()
     holder->setObjectName(QStringLiteral("iLInstrumentListBar"));
     holder->setMovable(false);
     holder->toggleViewAction()->setVisible(false);
-    iLInstrumentListFrame = new TfrmInstrumentList(holder);
+    iLInstrumentListFrame = new TfrmInstrumentList(services_.instruments->instrumentList, holder);
     iLInstrumentListFrame->setObjectName(QStringLiteral("iLInstrumentListFrame"));
     iLInstrumentListFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     holder->addWidget(iLInstrumentListFrame);
@@ -82,18 +84,19 @@ void TV4Main::createInstrumentList()
     iLInstrumentListFrame->setEnabled(false);
 
     TInstrumentOperations& operations = services_.instruments->operations;
-    operations.OnBeforeExecute = [this](QObject*) { DisableDeviceActions(); };
-    operations.OnAfterExecute = [this](QObject*) {
+    connect(&operations, &TInstrumentOperations::beforeExecute, this,
+            [this] { DisableDeviceActions(); });
+    connect(&operations, &TInstrumentOperations::afterExecute, this, [this] {
         if (instrumentListReady_) {
             // A service that fails now must not leave the actions disabled for good.
             try {
-                iLInstrumentListFrame->list().timerTimer();
+                services_.instruments->instrumentList.timerTimer();
             } catch (const std::exception& error) {
                 DebugOutput(DebugArea::Ui, QString::fromLocal8Bit(error.what()));
             }
         }
         AfterDeviceOperation(instrumentChoice());
-    };
+    });
 }
 
 TV4Main::~TV4Main()
@@ -101,15 +104,11 @@ TV4Main::~TV4Main()
     if (!services_.instruments)
         return;
     TInstrumentServices& instruments = *services_.instruments;
-    instruments.operations.OnBeforeExecute = nullptr;
-    instruments.operations.OnAfterExecute = nullptr;
+    // This window started the refresh; without it nobody shows the list.
+    instruments.instrumentList.timer().stop();
     // The communication window belongs to the services, which outlive this window.
     if (instruments.communication.parentWidget() == this)
         instruments.communication.setParent(nullptr, instruments.communication.windowFlags());
-    // The list releases every instrument it still holds; nothing of this window may react.
-    iLInstrumentListFrame->list().OnChange = nullptr;
-    delete iLInstrumentListFrame;
-    iLInstrumentListFrame = nullptr;
 }
 
 void TV4Main::initInstrumentList()
@@ -117,7 +116,7 @@ void TV4Main::initInstrumentList()
     if (!iLInstrumentListFrame || instrumentListReady_)
         return;
     TInstrumentServices& instruments = *services_.instruments;
-    TInstrumentList& list = iLInstrumentListFrame->list();
+    TInstrumentList& list = instruments.instrumentList;
 
     _App.App = MakeInstanceId(QString());
     _App.User = LowerOrEmpty(&GetWindowsUserName);
@@ -130,7 +129,7 @@ void TV4Main::initInstrumentList()
     list.ZfdPort = configured ? port : kDefaultZfdPort;
     list.App = Format(QStringLiteral("%s - %s - %s"), {_App.App, _App.User, _App.Host});
     list.DevFilter = kDeviceFilter;
-    list.OnChange = [this] { OnListChange(); };
+    connect(&list, &TInstrumentList::changed, this, &TV4Main::OnListChange);
     // After the frame's own handler has marked the chosen entry.
     connect(iLInstrumentListFrame->combo(), &QComboBox::activated, this,
             [this] { UpdateDeviceActions(); });
@@ -167,7 +166,7 @@ TInstrumentChoice TV4Main::instrumentChoice() const
     TInstrumentChoice choice;
     if (!iLInstrumentListFrame)
         return choice;
-    const TInstrumentList& list = iLInstrumentListFrame->list();
+    const TInstrumentList& list = services_.instruments->instrumentList;
     const TInstrumentCombo& combo = list.combo();
     choice.HasEntries = instrumentListReady_ && !combo.entries.empty();
     if (const TComboEntry* chosen = combo.selectedEntry())
@@ -195,7 +194,7 @@ void TV4Main::UpdateDeviceActions()
     if (!iLInstrumentListFrame)
         return;
     if (instrumentListReady_)
-        iLInstrumentListFrame->list().timerTimer();
+        services_.instruments->instrumentList.timerTimer();
     evaluateDeviceActions();
 }
 
@@ -210,7 +209,7 @@ void TV4Main::applyInstrumentListState()
 void TV4Main::OnListChange()
 {
     QComboBox* combo = iLInstrumentListFrame->combo();
-    const TInstrumentCombo& model = iLInstrumentListFrame->list().combo();
+    const TInstrumentCombo& model = services_.instruments->instrumentList.combo();
     if (combo->count() == 0 || model.entries.empty())
         return;
     int width = combo->width();
@@ -256,18 +255,18 @@ void TV4Main::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
     if (!instrumentListReady_ || state_.operationRunning())
         return;
     services_.instruments->operations.ExecuteOnInstruments(
-        &iLInstrumentListFrame->list(),
-        [this, callback](QObject* Sender, std::uint8_t& Error) {
-            (this->*callback)(Sender, Error);
+        &services_.instruments->instrumentList,
+        [this, callback](const TInstrumentSession& session, QObject*, std::uint8_t& Error) {
+            (this->*callback)(session, Error);
         },
         sender, QString());
 }
 
-void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
+void TV4Main::getDataCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
     TInstrumentServices& instruments = *services_.instruments;
-    TCommandExchange& exchange = instruments.exchange;
-    const QString devId = exchange.CurrentDevId;
+    TCommandExchange& exchange = session.exchange();
+    const QString devId = session.devId();
 
     TGetDataSteps steps;
     steps.readModuleID = [&exchange](TTOVR_ModuleID& moduleID) {
@@ -282,8 +281,8 @@ void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
     };
     steps.readOut = [this, &instruments, &exchange, devId](QString& lastFile) {
         TReadOutSteps readOut;
-        readOut.isConnected = [this, devId] {
-            return iLInstrumentListFrame->list().isConnected(devId);
+        readOut.isConnected = [&instruments, devId] {
+            return instruments.instrumentList.isConnected(devId);
         };
         readOut.askPeriod = instruments.askPeriod;
         readOut.readAll = [&instruments, &exchange](const QString& fileName, int mode,
@@ -314,44 +313,45 @@ void TV4Main::closeCardShowing(const QString& file)
     page->CloseFile();
 }
 
-void TV4Main::deleteCallback(QObject*, std::uint8_t& Error)
+void TV4Main::deleteCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = ClearDataAction(services_.instruments->exchange);
+    Error = ClearDataAction(session.exchange());
 }
 
-void TV4Main::startCallback(QObject*, std::uint8_t& Error)
+void TV4Main::startCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = StartAction(services_.instruments->exchange, services_.instruments->startSampling);
+    Error = StartAction(session.exchange(), services_.instruments->startSampling);
 }
 
-void TV4Main::stopCallback(QObject*, std::uint8_t& Error)
+void TV4Main::stopCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = StopAction(services_.instruments->exchange);
+    Error = StopAction(session.exchange());
 }
 
-void TV4Main::timeCallback(QObject*, std::uint8_t& Error)
+void TV4Main::timeCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = SetClockAction(services_.instruments->exchange, environment().now());
+    Error = SetClockAction(session.exchange(), environment().now());
 }
 
-void TV4Main::manageUsersCallback(QObject*, std::uint8_t& Error)
+void TV4Main::manageUsersCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    TCommandExchange& exchange = services_.instruments->exchange;
+    TCommandExchange& exchange = session.exchange();
     TTOVR_ModuleID moduleID;
     ReadModuleID(exchange, kModuleIdWithVersion, moduleID, Error);
-    if (Error != kResultOk)
+    if (Error != kResultOk) {
+        ShowResultMessage(Error);
         return;
-    TusersManager*& form = _userManager[exchange.CurrentDevId];
+    }
+    QPointer<TusersManager>& form = _userManager[session.devId()];
     if (!form) {
-        TusersManager::CreateForm(exchange, exchange.CurrentDevId, form, moduleID.Language,
-                                  static_cast<std::uint8_t>(moduleID.ByteOrder));
+        form = TusersManager::CreateForm(exchange, session.devId(), moduleID.Language,
+                                         static_cast<std::uint8_t>(moduleID.ByteOrder));
         form->setParent(this, form->windowFlags());
     }
     form->exec();
 }
 
-void TV4Main::clearLoginCallback(QObject*, std::uint8_t&)
+void TV4Main::clearLoginCallback(const TInstrumentSession& session, std::uint8_t&)
 {
-    TInstrumentServices& instruments = *services_.instruments;
-    instruments.loginWindows.clearLogin(instruments.exchange.CurrentDevId);
+    services_.instruments->loginWindows.clearLogin(session.devId());
 }

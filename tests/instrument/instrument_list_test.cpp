@@ -27,9 +27,10 @@ TEST_P(InstrumentListTest, RefreshListsFilteredDevicesWithStateIconsAndSelectsTh
     QJsonObject remote = Device(QStringLiteral("FAR.1"), 6);
     remote.insert("local", false);
     std::vector<std::tuple<int, QString, QString, int>> selected;
-    list->OnSelect = [&](int index, const QString& name, const QString& id, int state) {
-        selected.emplace_back(index, name, id, state);
-    };
+    QObject::connect(list.get(), &TInstrumentList::selected,
+                     [&](int index, const QString& name, const QString& id, int state) {
+                         selected.emplace_back(index, name, id, state);
+                     });
 
     initialize({Device(QStringLiteral("ABC.1.2")), busy, foreign, remote});
 
@@ -97,7 +98,7 @@ TEST_P(InstrumentListTest, AnIdFullOfQuotesIsPassedAsItIsAndRunsNoCode)
 TEST_P(InstrumentListTest, ReservationMakesAnEntryAndTheReleaseRemovesIt)
 {
     int changes = 0;
-    list->OnChange = [&] { ++changes; };
+    QObject::connect(list.get(), &TInstrumentList::changed, [&] { ++changes; });
     initialize({Device(QStringLiteral("ABC.1.2"), 1, 50123)});
     list->GetConnection(QStringLiteral("ABC.1.2"), true);
 
@@ -250,7 +251,8 @@ TEST_P(InstrumentListTest, ASelectedDeviceThatLeavesStaysWithIconZeroAndNoId)
     initialize({Device(QStringLiteral("A.1")), Device(QStringLiteral("B.1"))});
     list->selectEntry(1);
     std::vector<QString> ids;
-    list->OnSelect = [&](int, const QString&, const QString& id, int) { ids.push_back(id); };
+    QObject::connect(list.get(), &TInstrumentList::selected,
+                     [&](int, const QString&, const QString& id, int) { ids.push_back(id); });
     writeDevices({Device(QStringLiteral("A.1"))});
     list->timerTimer();
     EXPECT_EQ(Entries(list->combo()), (std::vector<std::pair<QString, int>>{{"A", 1}, {"B", 0}}));

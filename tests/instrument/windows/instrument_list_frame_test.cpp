@@ -85,7 +85,8 @@ protected:
 
     ScriptedDialogService dialogs;
     ThreeDevices service;
-    TfrmInstrumentList frame;
+    TInstrumentList list;
+    TfrmInstrumentList frame{list};
 };
 
 TEST_F(FrameTest, ShowsTheEntriesWithStateIconsAndHints)

@@ -37,7 +37,7 @@ protected:
         scenario.remove(QStringLiteral("login"));
         link = std::make_unique<SimulatorLink>(scenario);
         ASSERT_TRUE(link->open()) << link->failure.toStdString();
-        TusersManager::CreateForm(link->exchange, QStringLiteral("sim-1"), form, 0, 1);
+        form = TusersManager::CreateForm(link->exchange, QStringLiteral("sim-1"), 0, 1);
     }
     void TearDown() override { delete form; }
 

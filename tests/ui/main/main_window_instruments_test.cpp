@@ -46,6 +46,13 @@ const QStringList kOneServedOperation = {"get_socket_address " + kDevice,
                                          "get_device_state " + kDevice, "release_device " + kDevice,
                                          "get_device_state " + kDevice};
 
+// The user closes the login window.
+class CancelledLogin : public TLoginPrompt
+{
+public:
+    bool askLogin(const QString&, TLoginState&, TCommandExchange&) override { return false; }
+};
+
 // Logs in as the simulator's administrator, after doing what the test asks at that moment.
 class ScriptedLogin : public TLoginPrompt
 {
@@ -81,8 +88,13 @@ protected:
     void startInstrument(const QString& scenario, int state = kInstrumentStateAvailable,
                          const QStringList& otherIds = {})
     {
-        simulator_ =
-            std::make_unique<SimulatorProcess>(SimulatorProcess::bundledScenario(scenario));
+        startInstrument(SimulatorProcess::bundledScenario(scenario), state, otherIds);
+    }
+
+    void startInstrument(const QJsonObject& scenario, int state = kInstrumentStateAvailable,
+                         const QStringList& otherIds = {})
+    {
+        simulator_ = std::make_unique<SimulatorProcess>(scenario);
         ASSERT_TRUE(simulator_->start()) << simulator_->failure().toStdString();
         QJsonArray devices{Device(kDevice, state, simulator_->port())};
         for (const QString& id : otherIds)
@@ -517,4 +529,64 @@ TEST_F(MainWindowInstruments, ClearLoginFollowsTheStoredLoginOfTheSelectedInstru
     // Without the stored login the instrument's next command asks again.
     action("AcStop")->trigger();
     EXPECT_EQ(loginsTyped, 2);
+}
+
+TEST_F(MainWindowInstruments, EachActionShowsItsFailureOnce)
+{
+    struct Fault
+    {
+        const char* name;
+        const char* scenario;
+        QJsonObject rule; // applied to every request; empty: none
+        std::uint8_t code;
+    };
+    const Fault faults[] = {
+        {"silence", "logger_type4.json", {{"action", "silence"}}, kResultNoResponse},
+        {"closed socket", "logger_type4.json", {{"action", "close"}}, kResultTransmissionTimeout},
+        {"frame error answer",
+         "logger_type4.json",
+         {{"action", "control"}, {"code", 231}},
+         kResultFrameError},
+        {"link timeout answer",
+         "logger_type4.json",
+         {{"action", "control"}, {"code", 240}},
+         kResultTransmissionTimeout},
+        {"refused login", "login_protected.json", {}, kResultLoginCancelled},
+    };
+    CancelledLogin cancel;
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        window_.reset();
+        services_.reset();
+        QJsonObject scenario =
+            SimulatorProcess::bundledScenario(QString::fromLatin1(fault.scenario));
+        if (!fault.rule.isEmpty())
+            scenario.insert("faults", QJsonArray{fault.rule});
+        startInstrument(scenario);
+        openWindow();
+        services_->connection.setTimeouts(fault.code == kResultNoResponse ? ShortTimeouts()
+                                                                          : PatientTimeouts());
+        services_->logins.setPrompt(&cancel);
+        const QString failure = ResultMessageText(fault.code);
+        const std::pair<const char*, QStringList> actions[] = {
+            {"AcGetData", {QStringLiteral("(%1) An error occured!").arg(fault.code)}},
+            {"acDelete", {"You really want to clear data?", failure}},
+            {"AcStart", {failure}},
+            {"AcStop", {failure}},
+            {"acTime", {failure}},
+            {"acManageUsers", {failure}},
+        };
+        for (const auto& [name, messages] : actions) {
+            SCOPED_TRACE(name);
+            QFile::remove(journalPath());
+            dialogs_.clear();
+            dialogs_.queueAnswer(MessageButton::Yes);
+
+            action(name)->trigger();
+
+            EXPECT_EQ(dialogs_.messageTexts(), messages);
+            EXPECT_EQ(serviceCalls(), kOneServedOperation);
+            EXPECT_TRUE(action(name)->isEnabled());
+        }
+    }
 }
