@@ -204,7 +204,7 @@ void TV4Main::createMenus()
 
 void TV4Main::createToolbar()
 {
-    acXToolBar = addToolBar(QStringLiteral("acXToolBar"));
+    acXToolBar = addToolBar(Tr("Toolbar"));
     acXToolBar->setObjectName(QStringLiteral("acXToolBar"));
     acXToolBar->setMovable(false);
     acXToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
