@@ -179,7 +179,9 @@ TInstrumentChoice TV4Main::instrumentChoice() const
         const TfrmTOVRLogin* login = services_.instruments->loginWindows.window(marked.front());
         choice.FirstMarkedLoginStored = login && !login->IsClear();
     }
-    choice.FrameEnabled = iLInstrumentListFrame->isEnabled();
+    // What the reservation switched off, not what the running operation did: after the operation
+    // the frame would otherwise count as switched off and stay so for good.
+    choice.FrameEnabled = list.combo().enabled;
     choice.ClockSetAutomatically = services_.instruments->isClockSetAutomatically();
     return choice;
 }

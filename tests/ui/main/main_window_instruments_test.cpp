@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -529,6 +530,31 @@ TEST_F(MainWindowInstruments, ClearLoginFollowsTheStoredLoginOfTheSelectedInstru
     // Without the stored login the instrument's next command asks again.
     action("AcStop")->trigger();
     EXPECT_EQ(loginsTyped, 2);
+}
+
+TEST_F(MainWindowInstruments, ARefusedReleaseLeavesTheChooserUsable)
+{
+    startInstrument(QStringLiteral("logger_type4.json"));
+    QJsonObject device = Device(kDevice, kInstrumentStateAvailable, simulator_->port());
+    device.insert("release", QJsonObject{{"error_code", 5}, {"error", "refused"}});
+    writeService({{"devices", QJsonArray{device}}});
+    openWindow();
+
+    action("AcStop")->trigger();
+
+    EXPECT_EQ(dialogs_.messageTexts(), QStringList({"Cycle stopped"}));
+    // Still reserved by this program: the actions wait, but the chooser and its menu work.
+    ASSERT_EQ(list().getDeviceState(kDevice), kInstrumentStateReserved);
+    EXPECT_TRUE(window_->iLInstrumentListFrame->isEnabled());
+    EXPECT_EQ(enabledInstrumentActions(), QStringList());
+
+    // The service gives the instrument up at the next try; the user takes it back.
+    writeService(
+        {{"devices", QJsonArray{Device(kDevice, kInstrumentStateAvailable, simulator_->port())}}});
+    list().settleMs = 0;
+    window_->iLInstrumentListFrame->menu()->actions()[1]->trigger();
+    window_->UpdateDeviceActions();
+    EXPECT_TRUE(action("AcStop")->isEnabled());
 }
 
 TEST_F(MainWindowInstruments, EachActionShowsItsFailureOnce)
