@@ -2,13 +2,7 @@
 // The registration service's instruments as the program sees them: the service's list with
 // states and blockers, the entry chosen in the drop-down (the marked lists), the instruments this
 // program has reserved (ConnectedInstruments), and the reservation and release of one device.
-// All service calls are Python texts run in the embedded runtime; their answers come back
-// through bridge variables.
-//
-// Values from outside (device ids, the client identity, the service address) never become Python
-// source: they are set as str and int objects in __main__ and the texts name those variables.
-// The device filter is an expression of the program itself; it is evaluated with nothing but
-// `list` and `range` in reach.
+// The service is reached through TRegistrationClient, one typed answer per call.
 //
 // The drop-down itself is a window; here it is the plain model `TInstrumentCombo`, which the
 // chooser shows on comboChanged. The list belongs to the instrument services, not to a window: the
@@ -24,12 +18,13 @@
 #include "instrument/instrument_operations.h"
 #include "instrument/instrument_records.h"
 #include "instrument/python_session.h"
+#include "instrument/registration_client.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <functional>
+#include <optional>
 #include <vector>
 
 struct TComboEntry
@@ -70,7 +65,7 @@ public:
     TInstrumentList(const TInstrumentList&) = delete;
     TInstrumentList& operator=(const TInstrumentList&) = delete;
 
-    // Binds the bridge variables, runs the set-up text, then the first GetDeviceList.
+    // Sets the client up in the engine, then runs the first GetDeviceList.
     void Initialize(TPythonSession& engine);
     void GetDeviceList();
     // Reserves the device and learns its socket. A service error code raises std::runtime_error
@@ -127,18 +122,17 @@ Q_SIGNALS:
     void selected(int index, const QString& name, const QString& id, int state);
 
 private:
-    void bindVariables();
-    void setDevList(const TPyValue& value);
-    void setDevIds(const TPyValue& value);
-    void setBlockers(const TPyValue& value);
-    void setStates(const TPyValue& value);
-    void applyServiceResult();
+    TRegistrationClient& client();
+    void applyDeviceList(const TServiceDeviceList& answer);
+    // Applies a reservation's or release's answer to the reservations this program holds; a
+    // service error raises std::runtime_error with the service's text.
+    void applyAnswer(const QString& devId, const TServiceAnswer& answer,
+                     const TReservationAnswer* reservation);
     void refillCombo();
     void serviceNotAnswering();
-    void runGuarded(const QStringList& lines);
     void settle() const;
 
-    TPythonSession* engine_ = nullptr;
+    std::optional<TRegistrationClient> client_;
     TDeviceList available_;
     QStringList FMarkedList;
     QStringList FMarkedIds;
@@ -148,20 +142,4 @@ private:
     TInstrumentCombo combo_;
     QTimer timer_;
     bool refreshing_ = false;
-
-    // The last service answer.
-    QString FDevId;
-    QString FIp;
-    std::int32_t FPort = 0;
-    std::int32_t FReservationState = 0;
-    std::int32_t FDevFamily = 0;
-    std::int32_t FDevType = 0;
-    QString FDevName;
-    std::int32_t FSerialNumber = 0;
-    QString FHost;
-    QString Error;
-    std::int32_t ErrorCode = 0;
-    QString EncodedId;
-    // The socket fields arrived with the reservation under way.
-    bool socketOfThisReservation_ = false;
 };
