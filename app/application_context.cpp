@@ -5,15 +5,17 @@
 #include "core/platform/environment.h"
 #include "core/settings/style_config.h"
 #include "core/settings/user_ini.h"
+#include "core/text/format_settings.h"
+#include "evaluation/vreg08_configuration.h"
 #include "instrument/embedded_python_session.h"
 #include "ui/data_file_dialogs.h"
+#include "ui/file_actions.h"
 #include "ui/instrument_services.h"
+#include "ui/logic/locale_list.h"
 #include "ui/main_window.h"
 #include "ui/settings_cache_stores.h"
 #include "ui/settings_form.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <cstdio>
 
 TApplicationContext::TApplicationContext(const QStringList& arguments)
@@ -21,7 +23,11 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
       configManager_(std::make_unique<TConfigManager>(QString(), *styleConfig_))
 {
     loadCulture();
-    // Before the main window: it installs the regional format that the pages' texts use.
+    // The regional format of the user's default locale, for the whole run: the pages' texts and
+    // the regulators' control values use it.
+    const TFormatSettings regional = UserRegionalFormat();
+    SetRegionalFormatSettings(regional);
+    InstallRegulatorNumberFormat([regional] { return regional; });
     settingsForm_ = std::make_unique<TmKestraSettingsForm>(*configManager_, localizer_);
     queltDialogues_ = std::make_unique<TfrmQueltDialgues>(*configManager_);
     dataFileDialogs_ = std::make_unique<TQueltDataFileDialogs>(*queltDialogues_);
@@ -29,17 +35,8 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
     instruments_ = std::make_unique<TInstrumentServices>(
         std::make_unique<TEmbeddedPythonSession>(PythonRuntime::instance()));
     instruments_->useStyleConfig(*styleConfig_);
-    TMainWindowServices services;
-    services.manualPath = styleConfig_->PdfPath();
-    services.manualForCulture = [this] {
-        styleConfig_->updatePdfPath();
-        return styleConfig_->PdfPath();
-    };
-    services.dataFileDialogs = dataFileDialogs_.get();
-    services.settingsCache = &styleConfig_->SettingsCache();
-    services.viewSettings = viewSettings_.get();
-    services.editConfiguration = [this] { settingsForm_->editConfiguration(); };
-    services.instruments = instruments_.get();
+    const TMainWindowContext services{*dataFileDialogs_, styleConfig_->SettingsCache(),
+                                      *viewSettings_, *this, *instruments_};
     mainWindow_ = std::make_unique<TV4Main>(services);
 }
 
@@ -52,7 +49,19 @@ void TApplicationContext::loadCulture()
     localizer_.SetCurrentCulture(configManager_->Culture());
 }
 
-void TApplicationContext::start()
+void TApplicationContext::editConfiguration()
+{
+    settingsForm_->editConfiguration();
+}
+
+QString TApplicationContext::manualPath()
+{
+    // The settings window may have changed the culture.
+    styleConfig_->updatePdfPath();
+    return styleConfig_->PdfPath();
+}
+
+bool TApplicationContext::start()
 {
     // The registration service's question, when it does not answer, comes before the window.
     mainWindow_->initInstrumentList();
@@ -63,14 +72,9 @@ void TApplicationContext::start()
         std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
         std::fflush(stdout);
     };
-    // quit() does nothing before the event loop runs: queue it.
-    hooks.requestQuit = [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                  Qt::QueuedConnection);
-    };
-    hooks.loadFile = [this](const QString& file) { mainWindow_->loadFile(file); };
+    hooks.loadFile = [this](const QString& file) { mainWindow_->files().loadFile(file); };
     hooks.startDirectory = [this](const QString& folder, bool recursive) {
-        mainWindow_->startDirectory(folder, recursive);
+        mainWindow_->files().startDirectory(folder, recursive);
     };
-    RunStartupCommands(ScanCommandLine(arguments_), environment().programPath(), hooks);
+    return RunStartupCommands(ScanCommandLine(arguments_), environment().programPath(), hooks);
 }

@@ -7,6 +7,7 @@
 
 #include "core/i18n/dm_localizer.h"
 #include "core/settings/logging_init.h"
+#include "ui/main_window_context.h"
 
 #include <QStringList>
 #include <memory>
@@ -20,7 +21,7 @@ class TV4Main;
 class TfrmQueltDialgues;
 class TmKestraSettingsForm;
 
-class TApplicationContext
+class TApplicationContext : private TApplicationSettings
 {
 public:
     explicit TApplicationContext(const QStringList& arguments);
@@ -29,13 +30,18 @@ public:
     TApplicationContext(const TApplicationContext&) = delete;
     TApplicationContext& operator=(const TApplicationContext&) = delete;
 
-    // Shows the main window and runs the command line's requests.
-    void start();
+    // Shows the main window and runs the command line's requests. True when the command line asked
+    // for the program to end (a help switch): the caller then ends it instead of running the
+    // event loop.
+    bool start();
 
     TV4Main& mainWindow() { return *mainWindow_; }
 
 private:
     void loadCulture();
+    // The settings window and the handbook, as the main window sees them.
+    void editConfiguration() override;
+    QString manualPath() override;
 
     QStringList arguments_;
     TDMLocalizer localizer_;

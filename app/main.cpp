@@ -23,8 +23,10 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TApplicationContext context(QCoreApplication::arguments());
-        context.start();
-        result = QApplication::exec();
+        // A help switch ends the program after the start-up, also when a box of the start-up
+        // (a file that failed to load) ran its own event loop, where a queued quit would be lost.
+        if (!context.start())
+            result = QApplication::exec();
     }
     installDialogService(nullptr);
     return result;

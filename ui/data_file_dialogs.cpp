@@ -15,3 +15,9 @@ QString TQueltDataFileDialogs::chooseSaveTarget(const TTOVR_FileContent& content
     const TDialogueResult result = dialogs_.executeDataMKestraSave(content);
     return result.Result ? result.FileName : QString();
 }
+
+TSaveTargetDialog SaveTargetDialog(TDataFileDialogs& dialogs)
+{
+    return
+        [&dialogs](const TTOVR_FileContent& content) { return dialogs.chooseSaveTarget(content); };
+}

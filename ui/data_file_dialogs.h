@@ -4,6 +4,7 @@
 // from a script.
 
 #include "core/model/records.h"
+#include "ui/logic/save_loop.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,10 @@ public:
     // The file a data set is to be saved as; empty when cancelled.
     virtual QString chooseSaveTarget(const TTOVR_FileContent& content) = 0;
 };
+
+// The save dialog for a data set; also for keeping the file of a failed read-out. The dialogs must
+// outlive it.
+TSaveTargetDialog SaveTargetDialog(TDataFileDialogs& dialogs);
 
 // The central file dialogs.
 class TQueltDataFileDialogs : public TDataFileDialogs

@@ -3,9 +3,7 @@
 #include "core/i18n/translate.h"
 #include "core/text/format_settings.h"
 #include "diagram/windows/diagram_panel.h"
-#include "ui/logic/card_closing.h"
-#include "ui/logic/file_placing.h"
-#include "ui/logic/main_action_state.h"
+#include "ui/logic/workspace.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -50,8 +48,10 @@ void TFileCard::setData(const TTOVR_FileContent& value)
         pnlDiagram->ShowGraphic(_data);
 }
 
-TInstrumentPage::TInstrumentPage(TViewSettingsStore& viewSettings, QWidget* parent)
-    : QWidget(parent), viewSettings_(viewSettings), texts_(TranslatedPageHeaderTexts())
+TInstrumentPage::TInstrumentPage(TWorkspace& workspace, const QString& shortID,
+                                 TViewSettingsStore& viewSettings, QWidget* parent)
+    : QWidget(parent), workspace_(workspace), viewSettings_(viewSettings), _shortID(shortID),
+      texts_(TranslatedPageHeaderTexts())
 {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("pnlFileHeader"));
@@ -79,23 +79,58 @@ TInstrumentPage::TInstrumentPage(TViewSettingsStore& viewSettings, QWidget* pare
     connect(btnPrevious, &QToolButton::clicked, this, &TInstrumentPage::PreviousFile);
     connect(btnNext, &QToolButton::clicked, this, &TInstrumentPage::NextFile);
     connect(btnClose, &QToolButton::clicked, this, &TInstrumentPage::CloseFile);
+    connect(&workspace_, &TWorkspace::dataSetAdded, this, &TInstrumentPage::addCard);
+    connect(&workspace_, &TWorkspace::dataSetChanged, this, &TInstrumentPage::changeCard);
+    connect(&workspace_, &TWorkspace::dataSetRemoved, this, &TInstrumentPage::removeCard);
+    connect(&workspace_, &TWorkspace::activeChanged, this, &TInstrumentPage::showActive);
+
+    const int page = pageIndex();
+    if (page < 0)
+        return;
+    setWindowTitle(workspace_.page(page).Caption);
+    for (int i = 0; i < int(workspace_.page(page).DataSets.size()); ++i)
+        addCard(page, i);
 }
 
-bool TInstrumentPage::loadData(const TTOVR_FileContent& content)
+int TInstrumentPage::pageIndex() const
 {
-    if (!PageTakesDataSet(_shortID, content))
-        return false;
-    if (_shortID.isEmpty()) {
-        _shortID = content.ShortID;
-        setWindowTitle(InstrumentPageCaption(content));
-    }
+    return workspace_.pageIndex(_shortID);
+}
+
+void TInstrumentPage::addCard(int page, int index)
+{
+    if (page != pageIndex())
+        return;
     auto* card = new TFileCard(viewSettings_, pnlCardFiles);
-    pnlCardFiles->addWidget(card);
-    pnlCardFiles->setCurrentWidget(card);
-    card->setData(content);
-    UpdateHeader();
-    DoCardChange();
-    return true;
+    pnlCardFiles->insertWidget(index, card);
+    card->setData(workspace_.page(page).DataSets[std::size_t(index)].Data);
+    showActive();
+}
+
+void TInstrumentPage::changeCard(int page, int index)
+{
+    if (page != pageIndex())
+        return;
+    this->card(index)->setData(workspace_.page(page).DataSets[std::size_t(index)].Data);
+    showActive();
+}
+
+void TInstrumentPage::removeCard(int page, int index)
+{
+    if (page != pageIndex())
+        return;
+    TFileCard* closed = card(index);
+    pnlCardFiles->removeWidget(closed);
+    delete closed;
+    showActive();
+}
+
+void TInstrumentPage::showActive()
+{
+    const int page = pageIndex();
+    if (page >= 0 && cardCount() == int(workspace_.page(page).DataSets.size()))
+        pnlCardFiles->setCurrentIndex(workspace_.page(page).ActiveDataSet);
+    lblFileName->setText(headerText());
 }
 
 int TInstrumentPage::cardCount() const
@@ -113,13 +148,6 @@ TFileCard* TInstrumentPage::ActiveCard() const
     return qobject_cast<TFileCard*>(pnlCardFiles->currentWidget());
 }
 
-void TInstrumentPage::setActiveCard(int index)
-{
-    pnlCardFiles->setCurrentIndex(index);
-    UpdateHeader();
-    DoCardChange();
-}
-
 TTOVR_FileContent TInstrumentPage::ActiveData() const
 {
     const TFileCard* active = ActiveCard();
@@ -132,59 +160,22 @@ TDiagramPanel* TInstrumentPage::ActiveDiagram() const
     return active ? active->Diagram() : nullptr;
 }
 
-void TInstrumentPage::setActiveData(const TTOVR_FileContent& value)
-{
-    if (TFileCard* active = ActiveCard())
-        setCardData(*active, value);
-}
-
-void TInstrumentPage::setCardData(TFileCard& card, const TTOVR_FileContent& value)
-{
-    card.setData(value);
-    UpdateHeader();
-    DoCardChange();
-}
-
-bool TInstrumentPage::SaveIfNew()
-{
-    const TFileCard* active = ActiveCard();
-    if (!active)
-        return true;
-    return ::SaveIfNew(active->notSaved(), active->Skip(), [this] {
-        if (onSaveRequest)
-            onSaveRequest(*this);
-        const TFileCard* now = ActiveCard();
-        return now && !now->notSaved();
-    });
-}
-
 void TInstrumentPage::NextFile()
 {
-    setActiveCard(CycleIndex(pnlCardFiles->currentIndex(), cardCount(), 1));
+    if (const int page = pageIndex(); page >= 0)
+        workspace_.stepDataSet(page, 1);
 }
 
 void TInstrumentPage::PreviousFile()
 {
-    setActiveCard(CycleIndex(pnlCardFiles->currentIndex(), cardCount(), -1));
+    if (const int page = pageIndex(); page >= 0)
+        workspace_.stepDataSet(page, -1);
 }
 
 void TInstrumentPage::CloseFile()
 {
-    TFileCard* active = ActiveCard();
-    if (!active || !SaveIfNew())
-        return;
-    pnlCardFiles->removeWidget(active);
-    delete active;
-    if (cardCount() > 0) {
-        UpdateHeader();
-        DoCardChange();
-        return;
-    }
-    UpdateHeader();
-    hide();
-    if (onEmptied)
-        onEmptied(*this);
-    deleteLater();
+    if (const int page = pageIndex(); page >= 0)
+        workspace_.closeDataSet(workspace_.page(page).active().Id);
 }
 
 QString TInstrumentPage::headerText() const
@@ -193,15 +184,4 @@ QString TInstrumentPage::headerText() const
     const TTOVR_FileContent* shown = active ? &active->Data() : nullptr;
     return PageHeaderText(shown, pnlCardFiles->currentIndex() + 1, cardCount(), texts_,
                           RegionalFormatSettings());
-}
-
-void TInstrumentPage::UpdateHeader()
-{
-    lblFileName->setText(headerText());
-}
-
-void TInstrumentPage::DoCardChange()
-{
-    if (onCardChange && cardCount() > 0)
-        onCardChange(*this);
 }

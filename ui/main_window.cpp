@@ -2,21 +2,19 @@
 
 #include "core/i18n/translate.h"
 #include "core/platform/debug_output.h"
-#include "core/platform/dialog_service.h"
 #include "core/platform/environment.h"
 #include "core/text/file_paths.h"
 #include "core/text/format.h"
+#include "ui/application_actions.h"
+#include "ui/file_actions.h"
 #include "ui/instrument_page.h"
-#include "ui/logic/card_closing.h"
-#include "ui/logic/file_opening.h"
-#include "ui/logic/file_placing.h"
+#include "ui/instrument_services.h"
 #include "ui/logic/main_actions.h"
 #include "ui/logic/shortcuts.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -24,9 +22,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace {
 
@@ -55,71 +51,15 @@ QWidget* WelcomePage(QWidget* parent)
     return page;
 }
 
-// The instrument pages as the placing sees them.
-class PagePlacing : public TPlacingTarget
-{
-public:
-    PagePlacing(TV4Main& window, std::function<void(const TTOVR_FileContent&)> addPage)
-        : window_(window), addPage_(std::move(addPage))
-    {
-    }
-    int pageCount() const override { return window_.pgcDevices->count(); }
-    bool offerDataSet(int index, const TTOVR_FileContent& content) override
-    {
-        TInstrumentPage* page = window_.instrumentPage(index);
-        return page && page->loadData(content);
-    }
-    void addPage(const TTOVR_FileContent& content) override { addPage_(content); }
-
-private:
-    TV4Main& window_;
-    std::function<void(const TTOVR_FileContent&)> addPage_;
-};
-
-// The cards of every instrument page, for the questions before the program closes.
-class PageCards : public TCardCollection
-{
-public:
-    explicit PageCards(TV4Main& window) : window_(window) {}
-    int pageCount() const override { return window_.pgcDevices->count(); }
-    int cardCount(int page) const override
-    {
-        const TInstrumentPage* p = window_.instrumentPage(page);
-        return p ? p->cardCount() : 0;
-    }
-    bool notSaved(int page, int card) const override
-    {
-        return window_.instrumentPage(page)->card(card)->notSaved();
-    }
-    bool skip(int page, int card) const override
-    {
-        return window_.instrumentPage(page)->card(card)->Skip();
-    }
-    void showCard(int page, int card) override
-    {
-        window_.pgcDevices->setCurrentIndex(page);
-        window_.instrumentPage(page)->setActiveCard(card);
-    }
-    bool saveCard(int page, int card) override
-    {
-        TInstrumentPage* p = window_.instrumentPage(page);
-        if (p->onSaveRequest)
-            p->onSaveRequest(*p);
-        return !p->card(card)->notSaved();
-    }
-
-private:
-    TV4Main& window_;
-};
-
 } // namespace
 
-TV4Main::TV4Main(const TMainWindowServices& services, QWidget* parent)
+TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     : QMainWindow(parent), services_(services)
 {
     setObjectName(QStringLiteral("V4Main"));
     resize(kDesignSize);
     setMinimumSize(kMinimumSize);
+    workspace_.setTemporaryFolder(services_.instruments.temporaryFolder);
 
     pgcDevices = new QTabWidget(this);
     pgcDevices->setObjectName(QStringLiteral("pgcDevices"));
@@ -127,7 +67,6 @@ TV4Main::TV4Main(const TMainWindowServices& services, QWidget* parent)
     tsWelcome->setObjectName(QStringLiteral("tsWelcome"));
     pgcDevices->addTab(tsWelcome, Tr("Welcome"));
     setCentralWidget(pgcDevices);
-    connect(pgcDevices, &QTabWidget::currentChanged, this, [this] { pgcDevicesChange(); });
 
     statInfo = new QStatusBar(this);
     statInfo->setObjectName(QStringLiteral("statInfo"));
@@ -136,7 +75,9 @@ TV4Main::TV4Main(const TMainWindowServices& services, QWidget* parent)
     createActions();
     createMenus();
     createToolbar();
-    createFileActions();
+    followWorkspace();
+    files_ = &addController<TFileActions>();
+    addController<TApplicationActions>();
     createInstrumentList();
     connectInstrumentActions();
 }
@@ -168,21 +109,6 @@ void TV4Main::createActions()
         actions_.insert(action->objectName(), action);
     }
     action(QStringLiteral("acUserClear"))->setEnabled(false);
-    connect(action(QStringLiteral("acNextTab")), &QAction::triggered, this,
-            [this] { cyclePage(1); });
-    connect(action(QStringLiteral("acPrevTab")), &QAction::triggered, this,
-            [this] { cyclePage(-1); });
-    connect(action(QStringLiteral("acHandbook")), &QAction::triggered, this,
-            [this] { openHandbook(); });
-    // Next and previous file act on the active instrument page only.
-    connect(action(QStringLiteral("acNextFile")), &QAction::triggered, this, [this] {
-        if (TInstrumentPage* page = instrumentPage(pgcDevices->currentIndex()))
-            page->NextFile();
-    });
-    connect(action(QStringLiteral("acPrevfile")), &QAction::triggered, this, [this] {
-        if (TInstrumentPage* page = instrumentPage(pgcDevices->currentIndex()))
-            page->PreviousFile();
-    });
 }
 
 void TV4Main::createMenus()
@@ -286,69 +212,39 @@ void TV4Main::applyActionState()
     applyInstrumentListState();
 }
 
-void TV4Main::pgcDevicesChange()
+void TV4Main::followWorkspace()
 {
-    state_.activeDataChanged(GetActiveData().Source);
+    // Tab 0 is the welcome page; the workspace's pages follow it in order.
+    connect(&workspace_, &TWorkspace::pageAdded, this, [this](int page) {
+        auto* view = new TInstrumentPage(workspace_, workspace_.page(page).ShortID,
+                                         services_.viewSettings, pgcDevices);
+        // Adding a page never makes it the active one.
+        pgcDevices->insertTab(page + 1, view, view->windowTitle());
+    });
+    connect(&workspace_, &TWorkspace::pageRemoved, this, [this](int page) {
+        // The page's own close button may be what emptied it: delete it once that handler ended.
+        QWidget* view = pgcDevices->widget(page + 1);
+        pgcDevices->removeTab(page + 1);
+        view->deleteLater();
+    });
+    connect(&workspace_, &TWorkspace::activeChanged, this, [this] {
+        pgcDevices->setCurrentIndex(workspace_.activePageIndex() + 1);
+        activeDataChanged();
+    });
+    connect(&workspace_, &TWorkspace::dataSetChanged, this, &TV4Main::activeDataChanged);
+    connect(pgcDevices, &QTabWidget::currentChanged, this,
+            [this](int index) { workspace_.setActivePage(index - 1); });
+}
+
+void TV4Main::activeDataChanged()
+{
+    state_.activeDataChanged(workspace_.activeDataSet().Source);
     applyActionState();
 }
 
 TInstrumentPage* TV4Main::instrumentPage(int index) const
 {
     return qobject_cast<TInstrumentPage*>(pgcDevices->widget(index));
-}
-
-TTOVR_FileContent TV4Main::GetActiveData() const
-{
-    const TInstrumentPage* page = instrumentPage(pgcDevices->currentIndex());
-    return page ? page->ActiveData() : TTOVR_FileContent();
-}
-
-void TV4Main::loadFile(const QString& fileName)
-{
-    openData({OpenMkbFileByName(fileName, fstDisk, trackStyler())}, false);
-}
-
-void TV4Main::startDirectory(const QString& folder, bool recursive)
-{
-    openData(loadDirectory(folder, recursive, trackStyler()), true);
-}
-
-void TV4Main::openData(const std::vector<TTOVR_FileContent>& list, bool skipError)
-{
-    PagePlacing placing(*this,
-                        [this](const TTOVR_FileContent& content) { addInstrumentPage(content); });
-    const QString failures = PlaceDataSets(list, placing);
-    if (!failures.isEmpty() && !skipError)
-        showMessageText(LoadFailureMessage(failures));
-}
-
-TInstrumentPage* TV4Main::addInstrumentPage(const TTOVR_FileContent& content)
-{
-    auto* page = new TInstrumentPage(viewSettings(), pgcDevices);
-    page->onCardChange = [this](TInstrumentPage&) { pgcDevicesChange(); };
-    page->onSaveRequest = [this](TInstrumentPage& asking) { SaveData(asking); };
-    page->onEmptied = [this](TInstrumentPage& emptied) {
-        pgcDevices->setTabVisible(pgcDevices->indexOf(&emptied), false);
-    };
-    page->loadData(content);
-    // Adding a page never makes it the active one.
-    pgcDevices->addTab(page, page->windowTitle());
-    return page;
-}
-
-void TV4Main::cyclePage(int step)
-{
-    const int index = CycleIndex(pgcDevices->currentIndex(), pgcDevices->count(), step);
-    if (index >= 0)
-        pgcDevices->setCurrentIndex(index);
-}
-
-void TV4Main::openHandbook()
-{
-    if (FileExists(services_.manualPath))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(services_.manualPath));
-    else
-        action(QStringLiteral("acHandbook"))->setVisible(false);
 }
 
 void TV4Main::showEvent(QShowEvent* event)
@@ -359,8 +255,7 @@ void TV4Main::showEvent(QShowEvent* event)
     shown_ = true;
     const QString program = ChangeFileExt(ExtractFileName(environment().programPath()), QString());
     setWindowTitle(Format(QStringLiteral("%s - %s"), {program, ProgramVersionText()}));
-    pgcDevicesChange();
-    action(QStringLiteral("acHandbook"))->setVisible(FileExists(services_.manualPath));
+    activeDataChanged();
     DebugOutput(DebugArea::Ui, QStringLiteral("main window shown"));
 }
 
@@ -372,8 +267,7 @@ void TV4Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    PageCards cards(*this);
-    if (!MayCloseAllCards(cards)) {
+    if (!workspace_.mayCloseAll()) {
         event->ignore();
         return;
     }

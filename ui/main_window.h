@@ -1,53 +1,61 @@
 #pragma once
-// The main window: menus and toolbar built from the action tables, the page control with the
-// welcome page (instrument pages follow it), and the status bar showing the hints. The rules of
-// which action is enabled live in TMainActionState; this window only applies them.
+// The main window: menus, toolbar and shortcuts built from the action tables, the page control
+// with the welcome page and one view per page of the workspace, and the status bar showing the
+// hints. The features are controllers that register their handlers against the actions; the
+// rules of which action is enabled live in TMainActionState, this window only applies them.
 
 #include "core/model/records.h"
-#include "ui/logic/file_opening.h"
 #include "ui/logic/main_action_state.h"
-#include "ui/logic/save_loop.h"
-#include "ui/main_window_services.h"
-#include "ui/settings_cache_stores.h"
+#include "ui/logic/workspace.h"
+#include "ui/main_controller.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
 #include <map>
-#include <vector>
 
 class QAction;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class TFileActions;
 class TInstrumentPage;
 class TInstrumentSession;
 class TfrmInstrumentList;
 class TusersManager;
 
-class TV4Main : public QMainWindow
+class TV4Main : public QMainWindow, public TMainWindowHost
 {
     Q_OBJECT
 
 public:
     // The services must outlive the window.
-    explicit TV4Main(const TMainWindowServices& services, QWidget* parent = nullptr);
+    explicit TV4Main(const TMainWindowContext& services, QWidget* parent = nullptr);
     ~TV4Main() override;
 
-    // The action of that name (its component name, e.g. "acOpen"); nullptr when there is none.
-    QAction* action(const QString& name) const;
-    const TMainActionState& actionState() const { return state_; }
+    // The controllers' view of the window.
+    QAction* action(const QString& name) const override;
+    QMainWindow& window() override { return *this; }
+    TWorkspace& workspace() override { return workspace_; }
+    const TMainWindowContext& services() const override { return services_; }
+    const TMainActionState& actionState() const override { return state_; }
 
-    // The access routine's hooks around every instrument operation.
-    void DisableDeviceActions();
-    void AfterDeviceOperation(const TInstrumentChoice& choice);
-    // A choice in the instrument chooser or a state change; no effect during an operation.
-    void UpdateDeviceActions(const TInstrumentChoice& choice);
+    // Opening files and folders, also for the command line.
+    TFileActions& files() const { return *files_; }
+    // The controller of that type (tests, the start-up); nullptr when there is none.
+    template <typename Controller> Controller* controller() const
+    {
+        return findChild<Controller*>(QString(), Qt::FindDirectChildrenOnly);
+    }
 
-    // Instrument side (only with instrument services). Hooks the instrument list up: client
-    // identity, service address, first device list (its question comes before the window
-    // shows), refresh timer. Call once, before the window is first shown.
+    void DisableDeviceActions() override;
+    void AfterDeviceOperation(const TInstrumentChoice& choice) override;
+    void UpdateDeviceActions(const TInstrumentChoice& choice) override;
+
+    // Instrument side. Hooks the instrument list up: client identity, service address, first
+    // device list (its question comes before the window shows), refresh timer. Call once,
+    // before the window is first shown.
     void initInstrumentList();
     // Refreshes the instrument list at once, then re-evaluates the instrument actions.
     void UpdateDeviceActions();
@@ -55,36 +63,11 @@ public:
     void OnListChange();
     // What the chooser shows now, for the action state.
     TInstrumentChoice instrumentChoice() const;
-    // The instrument chooser under the toolbar; nullptr without instrument services.
+    // The instrument chooser under the toolbar.
     TfrmInstrumentList* iLInstrumentListFrame = nullptr;
 
-    // The active page or card changed: Save, Save Copy, Export and Print follow its data set.
-    void pgcDevicesChange();
-
-    // A data file from the command line ("--load"); failures are reported.
-    void loadFile(const QString& fileName);
-    // Every data file of a folder ("--loadDir"); failures are not reported.
-    void startDirectory(const QString& folder, bool recursive);
-    // Places every data set on the page of its instrument, new pages after the others (not
-    // made active). Failures are listed in a message box unless skipError.
-    void openData(const std::vector<TTOVR_FileContent>& list, bool skipError);
-
-    // Open and Folder: the chosen data files, or every data file of the chosen folders.
-    void OpenFiles(bool folderSelect);
-    // Save and Save Copy, and an instrument page's save request: the page's active card is
-    // saved under a name the user picks.
-    void SaveData(TInstrumentPage& page);
-    // The save dialog for a data set (empty when cancelled); also for keeping a read-out file.
-    TSaveTargetDialog saveTargetDialog() const;
-    // Gives the tracks of a data set read from a file their stored styles.
-    TTrackStyler trackStyler() const;
-    // The product page that the welcome picture opens.
-    const QString& productPageUrl() const { return _Url; }
-
-    // The instrument page at a page index; nullptr for the welcome page.
+    // The view of the workspace page at a tab index; nullptr for the welcome page.
     TInstrumentPage* instrumentPage(int index) const;
-    // The active card's data set of the active instrument page; source fstNone elsewhere.
-    TTOVR_FileContent GetActiveData() const;
 
     QToolBar* acXToolBar = nullptr;
     QTabWidget* pgcDevices = nullptr;
@@ -96,18 +79,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    template <typename Controller> Controller& addController()
+    {
+        return *new Controller(static_cast<TMainWindowHost&>(*this));
+    }
     void createActions();
     void createMenus();
     void createToolbar();
     void hideActionsWithoutWindow();
+    void followWorkspace();
     void applyActionState();
-    void cyclePage(int step);
-    TInstrumentPage* addInstrumentPage(const TTOVR_FileContent& content);
-    void openHandbook();
-    // File and application actions (main_window_files.cpp).
-    void createFileActions();
-    void editConfiguration();
-    TViewSettingsStore& viewSettings();
+    // The active page or card changed: Save, Save Copy, Export and Print follow its data set.
+    void activeDataChanged();
 
     // Instrument side (main_window_instruments.cpp).
     using TInstrumentCallback = void (TV4Main::*)(const TInstrumentSession& session,
@@ -126,11 +109,11 @@ private:
     void manageUsersCallback(const TInstrumentSession& session, std::uint8_t& Error);
     void clearLoginCallback(const TInstrumentSession& session, std::uint8_t& Error);
 
-    TMainWindowServices services_;
-    TUnkeptDiagramSettings unkeptSettings_;
-    QString _Url;
+    TMainWindowContext services_;
+    TWorkspace workspace_;
     QHash<QString, QAction*> actions_;
     TMainActionState state_;
+    TFileActions* files_ = nullptr;
     bool shown_ = false;
 
     // Instrument side.

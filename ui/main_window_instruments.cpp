@@ -20,20 +20,20 @@
 #include "instrument/readout.h"
 #include "instrument/windows/instrument_list_frame.h"
 #include "instrument/windows/users_manager.h"
-#include "ui/instrument_page.h"
+#include "ui/data_file_dialogs.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/data_readout.h"
 #include "ui/logic/get_data_flow.h"
 #include "ui/logic/instrument_actions.h"
 #include "ui/logic/workstation.h"
 #include "ui/main_window.h"
+#include "ui/settings_cache_stores.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QMetaObject>
-#include <QTabWidget>
 #include <QToolBar>
 #include <algorithm>
 #include <system_error>
@@ -69,28 +69,26 @@ QString LowerOrEmpty(QString (*name)())
 
 void TV4Main::createInstrumentList()
 {
-    if (!services_.instruments)
-        return;
     addToolBarBreak();
     QToolBar* holder = addToolBar(QStringLiteral("iLInstrumentList"));
     holder->setObjectName(QStringLiteral("iLInstrumentListBar"));
     holder->setMovable(false);
     holder->toggleViewAction()->setVisible(false);
-    iLInstrumentListFrame = new TfrmInstrumentList(services_.instruments->instrumentList, holder);
+    iLInstrumentListFrame = new TfrmInstrumentList(services_.instruments.instrumentList, holder);
     iLInstrumentListFrame->setObjectName(QStringLiteral("iLInstrumentListFrame"));
     iLInstrumentListFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     holder->addWidget(iLInstrumentListFrame);
     // Until the registration service's client has started there is nothing to choose.
     iLInstrumentListFrame->setEnabled(false);
 
-    TInstrumentOperations& operations = services_.instruments->operations;
+    TInstrumentOperations& operations = services_.instruments.operations;
     connect(&operations, &TInstrumentOperations::beforeExecute, this,
             [this] { DisableDeviceActions(); });
     connect(&operations, &TInstrumentOperations::afterExecute, this, [this] {
         if (instrumentListReady_) {
             // A service that fails now must not leave the actions disabled for good.
             try {
-                services_.instruments->instrumentList.timerTimer();
+                services_.instruments.instrumentList.timerTimer();
             } catch (const std::exception& error) {
                 DebugOutput(DebugArea::Ui, QString::fromLocal8Bit(error.what()));
             }
@@ -101,9 +99,7 @@ void TV4Main::createInstrumentList()
 
 TV4Main::~TV4Main()
 {
-    if (!services_.instruments)
-        return;
-    TInstrumentServices& instruments = *services_.instruments;
+    TInstrumentServices& instruments = services_.instruments;
     // This window started the refresh; without it nobody shows the list.
     instruments.instrumentList.timer().stop();
     // The communication window belongs to the services, which outlive this window.
@@ -113,9 +109,9 @@ TV4Main::~TV4Main()
 
 void TV4Main::initInstrumentList()
 {
-    if (!iLInstrumentListFrame || instrumentListReady_)
+    if (instrumentListReady_)
         return;
-    TInstrumentServices& instruments = *services_.instruments;
+    TInstrumentServices& instruments = services_.instruments;
     TInstrumentList& list = instruments.instrumentList;
 
     _App.App = MakeInstanceId(QString());
@@ -164,9 +160,7 @@ void TV4Main::initInstrumentList()
 TInstrumentChoice TV4Main::instrumentChoice() const
 {
     TInstrumentChoice choice;
-    if (!iLInstrumentListFrame)
-        return choice;
-    const TInstrumentList& list = services_.instruments->instrumentList;
+    const TInstrumentList& list = services_.instruments.instrumentList;
     const TInstrumentCombo& combo = list.combo();
     choice.HasEntries = instrumentListReady_ && !combo.entries.empty();
     if (const TComboEntry* chosen = combo.selectedEntry())
@@ -176,13 +170,13 @@ TInstrumentChoice TV4Main::instrumentChoice() const
     choice.HasMarked = !marked.isEmpty();
     choice.FirstMarkedState = states.empty() ? 0 : states.front();
     if (choice.HasMarked) {
-        const TfrmTOVRLogin* login = services_.instruments->loginWindows.window(marked.front());
+        const TfrmTOVRLogin* login = services_.instruments.loginWindows.window(marked.front());
         choice.FirstMarkedLoginStored = login && !login->IsClear();
     }
     // What the reservation switched off, not what the running operation did: after the operation
     // the frame would otherwise count as switched off and stay so for good.
     choice.FrameEnabled = list.combo().enabled;
-    choice.ClockSetAutomatically = services_.instruments->isClockSetAutomatically();
+    choice.ClockSetAutomatically = services_.instruments.isClockSetAutomatically();
     return choice;
 }
 
@@ -193,17 +187,13 @@ void TV4Main::evaluateDeviceActions()
 
 void TV4Main::UpdateDeviceActions()
 {
-    if (!iLInstrumentListFrame)
-        return;
     if (instrumentListReady_)
-        services_.instruments->instrumentList.timerTimer();
+        services_.instruments.instrumentList.timerTimer();
     evaluateDeviceActions();
 }
 
 void TV4Main::applyInstrumentListState()
 {
-    if (!iLInstrumentListFrame)
-        return;
     iLInstrumentListFrame->setEnabled(instrumentListReady_ && !state_.operationRunning() &&
                                       state_.frameEnabled());
 }
@@ -211,7 +201,7 @@ void TV4Main::applyInstrumentListState()
 void TV4Main::OnListChange()
 {
     QComboBox* combo = iLInstrumentListFrame->combo();
-    const TInstrumentCombo& model = services_.instruments->instrumentList.combo();
+    const TInstrumentCombo& model = services_.instruments.instrumentList.combo();
     if (combo->count() == 0 || model.entries.empty())
         return;
     int width = combo->width();
@@ -232,8 +222,6 @@ void TV4Main::OnListChange()
 
 void TV4Main::connectInstrumentActions()
 {
-    if (!services_.instruments)
-        return;
     const std::pair<const char*, TInstrumentCallback> callbacks[] = {
         {"AcGetData", &TV4Main::getDataCallback},
         {"acDelete", &TV4Main::deleteCallback},
@@ -256,8 +244,8 @@ void TV4Main::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
     // starts nothing.
     if (!instrumentListReady_ || state_.operationRunning())
         return;
-    services_.instruments->operations.ExecuteOnInstruments(
-        &services_.instruments->instrumentList,
+    services_.instruments.operations.ExecuteOnInstruments(
+        &services_.instruments.instrumentList,
         [this, callback](const TInstrumentSession& session, QObject*, std::uint8_t& Error) {
             (this->*callback)(session, Error);
         },
@@ -266,7 +254,7 @@ void TV4Main::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
 
 void TV4Main::getDataCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    TInstrumentServices& instruments = *services_.instruments;
+    TInstrumentServices& instruments = services_.instruments;
     TCommandExchange& exchange = session.exchange();
     const QString devId = session.devId();
 
@@ -293,26 +281,23 @@ void TV4Main::getDataCallback(const TInstrumentSession& session, std::uint8_t& E
             return ReadAllData(exchange, instruments.communication, instruments.temporaryFolder,
                                mode, from, to, err, fileName);
         };
-        readOut.styler = trackStyler();
+        readOut.styler = CachedTrackStyler(services_.settingsCache);
         return LoadDataFromCard(instruments.temporaryFolder, environment().now(), readOut,
                                 lastFile);
     };
-    steps.place = [this](const std::vector<TTOVR_FileContent>& list) { openData(list, false); };
-    steps.askTarget = saveTargetDialog();
+    steps.place = [this](const std::vector<TTOVR_FileContent>& list) {
+        workspace_.openData(list, true);
+    };
+    steps.askTarget = SaveTargetDialog(services_.dataFileDialogs);
     steps.closeCardShowing = [this](const QString& file) { closeCardShowing(file); };
     Error = RunGetData(_lastFile, steps);
 }
 
 void TV4Main::closeCardShowing(const QString& file)
 {
-    TInstrumentPage* page = instrumentPage(pgcDevices->currentIndex());
-    if (!page || !page->ActiveCard())
-        return;
-    const TTOVR_FileContent shown = page->ActiveData();
-    if (shown.Source == fstNone || shown.filename != file)
-        return;
-    page->ActiveCard()->SkipSave();
-    page->CloseFile();
+    const TWorkspaceDataSet* shown = workspace_.activeEntry();
+    if (shown && shown->Data.Source != fstNone && shown->Data.filename == file)
+        workspace_.removeDataSet(shown->Id);
 }
 
 void TV4Main::deleteCallback(const TInstrumentSession& session, std::uint8_t& Error)
@@ -322,7 +307,7 @@ void TV4Main::deleteCallback(const TInstrumentSession& session, std::uint8_t& Er
 
 void TV4Main::startCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = StartAction(session.exchange(), services_.instruments->startSampling);
+    Error = StartAction(session.exchange(), services_.instruments.startSampling);
 }
 
 void TV4Main::stopCallback(const TInstrumentSession& session, std::uint8_t& Error)
@@ -355,5 +340,5 @@ void TV4Main::manageUsersCallback(const TInstrumentSession& session, std::uint8_
 
 void TV4Main::clearLoginCallback(const TInstrumentSession& session, std::uint8_t&)
 {
-    services_.instruments->loginWindows.clearLogin(session.devId());
+    services_.instruments.loginWindows.clearLogin(session.devId());
 }

@@ -4,6 +4,7 @@
 
 #include "core/settings/settings_cache.h"
 #include "diagram/diagram_range.h"
+#include "ui/logic/file_opening.h"
 #include "ui/logic/track_styles.h"
 
 class TCachedTrackStyles : public TTrackStyleStore
@@ -51,3 +52,7 @@ public:
     RSettings getSettings(const TTOVR_ModuleID&) override { return {}; }
     void setSettings(const TTOVR_ModuleID&, const RSettings&) override {}
 };
+
+// Gives the tracks of a data set read from a file their styles stored in the cache (the defaults,
+// nothing kept, when the cache is off). The cache must outlive the styler.
+TTrackStyler CachedTrackStyler(TSettingsCache& cache);

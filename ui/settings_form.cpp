@@ -2,12 +2,12 @@
 
 #include "core/i18n/dm_localizer.h"
 #include "core/i18n/translate.h"
+#include "core/model/records.h"
 #include "core/platform/dialog_service.h"
 #include "core/platform/shell_open.h"
 #include "core/settings/user_ini.h"
 #include "core/text/format.h"
 #include "core/text/ini_file.h"
-#include "evaluation/vreg08_configuration.h"
 #include "ui/logic/locale_list.h"
 #include "ui/regional_format_combo_box.h"
 
@@ -111,11 +111,7 @@ TmKestraSettingsForm::TmKestraSettingsForm(TConfigManager& ini, TDMLocalizer& lo
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
-    // The regional format of the user's default locale, for the whole run.
     cbbRegSelected->PopulateLocales(LocaleList());
-    const TFormatSettings regional = cbbRegSelected->FormatSettings();
-    SetRegionalFormatSettings(regional);
-    InstallRegulatorNumberFormat([regional] { return regional; });
     updateButtons();
 }
 

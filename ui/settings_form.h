@@ -1,7 +1,8 @@
 #pragma once
 // The application settings window: the workspace folder, the folder the file dialogs start in
 // and the language of the user INI, with change and error icons per value. It also carries the
-// invisible regional-format box whose format settings the program installs at creation.
+// invisible regional-format box listing the locales; the start-up installs the format of the first,
+// the user's default locale (UserRegionalFormat).
 
 #include "ui/logic/settings_rules.h"
 
@@ -21,7 +22,6 @@ class TmKestraSettingsForm : public QDialog
     Q_OBJECT
 
 public:
-    // Installs the regional format of the user's default locale for the whole program.
     TmKestraSettingsForm(TConfigManager& ini, TDMLocalizer& localizer, QWidget* parent = nullptr);
 
     // Fills the window from the user INI and shows it modally; the dialog's result.

@@ -1,14 +1,13 @@
 #include "app/logic/startup_commands.h"
 
-void RunStartupCommands(const TCommandLine& commandLine, const QString& programPath,
+bool RunStartupCommands(const TCommandLine& commandLine, const QString& programPath,
                         const TStartupCommandHooks& hooks)
 {
-    for (int i = 0; i < commandLine.HelpRequests; ++i) {
+    for (int i = 0; i < commandLine.HelpRequests; ++i)
         hooks.writeLine(UsageLine(programPath));
-        hooks.requestQuit();
-    }
     for (const QString& file : commandLine.LoadFiles)
         hooks.loadFile(file);
     for (const QString& folder : commandLine.LoadFolders)
         hooks.startDirectory(folder, commandLine.Recursive);
+    return commandLine.HelpRequests > 0;
 }

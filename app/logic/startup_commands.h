@@ -10,10 +10,10 @@
 struct TStartupCommandHooks
 {
     std::function<void(const QString& line)> writeLine; // the usage line, to standard output
-    std::function<void()> requestQuit;                  // ends the program once the loop runs
     std::function<void(const QString& file)> loadFile;
     std::function<void(const QString& folder, bool recursive)> startDirectory;
 };
 
-void RunStartupCommands(const TCommandLine& commandLine, const QString& programPath,
+// True when a help switch asks for the program to end after the start-up.
+bool RunStartupCommands(const TCommandLine& commandLine, const QString& programPath,
                         const TStartupCommandHooks& hooks);

@@ -5,6 +5,7 @@
 #include "core/text/ini_file.h"
 #include "evaluation/vreg08_configuration.h"
 #include "tests/support/scripted_dialog_service.h"
+#include "ui/logic/locale_list.h"
 #include "ui/regional_format_combo_box.h"
 #include "ui/settings_form.h"
 
@@ -75,13 +76,15 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsFormTest, CreationInstallsTheUsersRegionalFormat)
+TEST_F(SettingsFormTest, CreationListsTheLocalesAndLeavesTheRegionalFormatToTheStartUp)
 {
     TmKestraSettingsForm form(ini_, localizer_);
     EXPECT_TRUE(form.cbbRegSelected->isHidden());
     EXPECT_EQ(form.cbbRegSelected->itemText(0), QStringLiteral("System Default: German (Germany)"));
-    EXPECT_EQ(RegionalFormatSettings().DecimalSeparator, QLatin1Char(','));
-    EXPECT_EQ(FloatToStrF(1.5, ffGeneral, 3, 0, RegulatorNumberFormat()), QStringLiteral("1,5"));
+    EXPECT_EQ(RegionalFormatSettings().DecimalSeparator, QLatin1Char('.'));
+    EXPECT_EQ(FloatToStrF(1.5, ffGeneral, 3, 0, RegulatorNumberFormat()), QStringLiteral("1.5"));
+    // What the start-up installs: the format of that first entry.
+    EXPECT_EQ(UserRegionalFormat().DecimalSeparator, QLatin1Char(','));
 }
 
 TEST_F(SettingsFormTest, OpeningShowsTheIniAndNothingChanged)

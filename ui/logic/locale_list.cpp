@@ -1,6 +1,7 @@
 #include "ui/logic/locale_list.h"
 
 #include "core/text/format.h"
+#include "core/text/locale_format_settings.h"
 
 QString LocaleDisplayName(const QLocale& locale)
 {
@@ -43,4 +44,12 @@ const std::vector<TLocaleInfo>& LocaleList()
         QLocale(),
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory));
     return list;
+}
+
+TFormatSettings UserRegionalFormat()
+{
+    const std::vector<TLocaleInfo>& locales = LocaleList();
+    if (locales.empty())
+        return DefaultFormatSettings();
+    return FormatSettingsFromLocale(QLocale(locales.front().SName));
 }

@@ -2,6 +2,8 @@
 // The locales the regional-format box offers: the user's default locale first, then every
 // locale the system knows. Locales without a name or display name are left out.
 
+#include "core/text/format_settings.h"
+
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -25,3 +27,7 @@ QString LocaleSName(const QLocale& locale);
 std::vector<TLocaleInfo> BuildLocaleList(const QLocale& userDefault, const QList<QLocale>& system);
 // The program's list, built on first use from QLocale() and every locale Qt knows.
 const std::vector<TLocaleInfo>& LocaleList();
+
+// The format settings of the user's default locale (the list's first entry), which the start-up
+// installs for the whole run; the neutral settings when the list is empty.
+TFormatSettings UserRegionalFormat();

@@ -10,32 +10,35 @@ TEST(StartupCommands, HelpStillOpensFilesThenFoldersBeforeTheProgramEnds)
         const char* what;
         QStringList arguments;
         QStringList steps;
+        bool ends; // the program ends after the start-up
     };
     const QString usage = "/p [--load <file.mbd>] [--base <base path>] [--help]";
     const Case cases[] = {
         {"files in order, folders after them",
          {"/p", "--loadDir", "X", "--load", "a.mkb", "--load", "b.mkb", "--recursive"},
-         {"load a.mkb", "load b.mkb", "folder X recursive"}},
+         {"load a.mkb", "load b.mkb", "folder X recursive"},
+         false},
         {"help, then the file is still opened",
          {"/p", "--help", "--load", "a.mkb"},
-         {"write " + usage, "quit", "load a.mkb"}},
+         {"write " + usage, "load a.mkb"},
+         true},
         {"each help switch writes the line once more",
          {"/p", "-h", "/?"},
-         {"write " + usage, "quit", "write " + usage, "quit"}},
-        {"a folder without --recursive", {"/p", "--loadDir", "X"}, {"folder X"}},
-        {"nothing to do", {"/p", "-H"}, {}},
+         {"write " + usage, "write " + usage},
+         true},
+        {"a folder without --recursive", {"/p", "--loadDir", "X"}, {"folder X"}, false},
+        {"nothing to do", {"/p", "-H"}, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QStringList steps;
         TStartupCommandHooks hooks;
         hooks.writeLine = [&](const QString& line) { steps << "write " + line; };
-        hooks.requestQuit = [&] { steps << "quit"; };
         hooks.loadFile = [&](const QString& file) { steps << "load " + file; };
         hooks.startDirectory = [&](const QString& folder, bool recursive) {
             steps << "folder " + folder + (recursive ? " recursive" : "");
         };
-        RunStartupCommands(ScanCommandLine(c.arguments), "/p", hooks);
+        EXPECT_EQ(RunStartupCommands(ScanCommandLine(c.arguments), "/p", hooks), c.ends);
         EXPECT_EQ(steps, c.steps);
     }
 }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 60000;
 constexpr int kPaintTimeoutMs = 30000;
+constexpr int kEndTimeoutMs = 30000;
 
 // The first track's default colour (blue) on the screen; the welcome page has none of it.
 int FirstTrackPixels(const QImage& screen)
@@ -100,6 +101,16 @@ TEST_F(ProgramOnScreen, LoadedFileShowsItsPageAfterCtrlTab)
         [](const QImage& screen) { return FirstTrackPixels(screen) > 100; }, "program_load.png");
     ASSERT_FALSE(page.isNull()) << display.failure().toStdString();
     EXPECT_GT(FirstTrackPixels(page), 100);
+}
+
+TEST_F(ProgramOnScreen, HelpEndsTheProgramAlsoAfterAFailedLoad)
+{
+    const QString missing = home.path() + "/missing.mkb";
+    start({"--help", "--load", missing});
+    // The failure box runs its own event loop; once it is answered the program ends.
+    ASSERT_TRUE(display.sendKeys("^mKestra_V4$", "Return")) << display.failure().toStdString();
+    ASSERT_TRUE(program.waitForFinished(kEndTimeoutMs));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace

@@ -1,19 +1,18 @@
 #include "core/text/datetime.h"
+#include "diagram/windows/diagram_panel.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/ui/logic/data_files.h"
-#include "diagram/windows/diagram_panel.h"
 #include "ui/instrument_page.h"
 #include "ui/logic/file_opening.h"
 #include "ui/logic/header_text.h"
+#include "ui/logic/workspace.h"
 #include "ui/settings_cache_stores.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
-#include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,103 +39,65 @@ TTOVR_FileContent DataSet(const QString& file, TFileSourceType source)
 TEST(InstrumentPage, StepsThroughItsCardsWrappingAround)
 {
     TUnkeptDiagramSettings views;
-    TInstrumentPage page(views);
-    int changes = 0;
-    page.onCardChange = [&](TInstrumentPage&) { ++changes; };
+    TWorkspace workspace;
+    TInstrumentPage page(workspace, "5-2-123", views);
     for (const char* file : {"/d/a.mkb", "/d/b.mkb", "/d/c.mkb"})
-        ASSERT_TRUE(page.loadData(DataSet(file, fstDisk)));
-    EXPECT_EQ(page.windowTitle(), "Probe A, 123");
+        workspace.placeDataSets({DataSet(file, fstDisk)});
+    EXPECT_EQ(page.cardCount(), 3);
+    EXPECT_EQ(workspace.page(0).Caption, "Probe A, 123");
     EXPECT_EQ(page.ShortID(), "5-2-123");
-    EXPECT_EQ(changes, 3);
     // The new card is the active one.
     EXPECT_EQ(page.lblFileName->text(), "(3/3) File: /d/c.mkb");
 
-    page.setActiveCard(1);
+    workspace.setActiveDataSet(0, 1);
     EXPECT_EQ(page.lblFileName->text(), "(2/3) File: /d/b.mkb");
-    page.NextFile();
+    page.btnNext->click();
     EXPECT_EQ(page.lblFileName->text(), "(3/3) File: /d/c.mkb");
-    page.NextFile();
+    page.btnNext->click();
     EXPECT_EQ(page.lblFileName->text(), "(1/3) File: /d/a.mkb");
-    page.PreviousFile();
+    page.btnPrevious->click();
     EXPECT_EQ(page.lblFileName->text(), "(3/3) File: /d/c.mkb");
+    EXPECT_EQ(workspace.page(0).ActiveDataSet, 2);
 
+    // Another instrument's data set gets a page of its own; this page's view stays as it was.
     TTOVR_FileContent other = DataSet("/d/x.mkb", fstDisk);
     other.ModuleConfiguration->TOVR_ModuleID.DeviceNumber = 124;
     other.ShortID = DataSetShortID(other.ModuleConfiguration->TOVR_ModuleID);
-    EXPECT_FALSE(page.loadData(other));
+    workspace.placeDataSets({other});
+    EXPECT_EQ(workspace.pageCount(), 2);
     EXPECT_EQ(page.cardCount(), 3);
+    EXPECT_EQ(page.lblFileName->text(), "(3/3) File: /d/c.mkb");
 }
 
-TEST(InstrumentPage, ClosingTheLastCardDeletesThePageOnlyAfterItsHandlerReturned)
+TEST(InstrumentPage, AViewOfAPageThatHoldsDataSetsShowsThemAll)
 {
     TUnkeptDiagramSettings views;
-    auto* page = new TInstrumentPage(views);
-    QPointer<TInstrumentPage> watch(page);
-    int emptied = 0;
-    page->onEmptied = [&](TInstrumentPage&) { ++emptied; };
-    ASSERT_TRUE(page->loadData(DataSet("/d/a.mkb", fstDisk)));
-    page->show();
-    page->CloseFile();
-    EXPECT_EQ(emptied, 1);
-    ASSERT_FALSE(watch.isNull());
-    EXPECT_TRUE(page->isHidden());
-    EXPECT_EQ(page->cardCount(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(watch.isNull());
+    TWorkspace workspace;
+    workspace.placeDataSets({DataSet("/d/a.mkb", fstDisk), DataSet("/d/b.mkb", fstDisk)});
+    workspace.setActiveDataSet(0, 0);
+    TInstrumentPage page(workspace, "5-2-123", views);
+    EXPECT_EQ(page.windowTitle(), "Probe A, 123");
+    EXPECT_EQ(page.cardCount(), 2);
+    EXPECT_EQ(page.lblFileName->text(), "(1/2) File: /d/a.mkb");
 }
 
 TEST(InstrumentPage, AnUnsavedReadOutIsAskedAboutBeforeItsCardCloses)
 {
-    struct Case
-    {
-        const char* what;
-        MessageButton answer;
-        bool saves; // the save request leaves the card saved
-        int cardsLeft;
-        int saveRequests;
-    };
-    const Case cases[] = {
-        {"No discards it", MessageButton::No, false, 1, 0},
-        {"Cancel keeps it", MessageButton::Cancel, false, 2, 0},
-        {"Yes with a save", MessageButton::Yes, true, 1, 1},
-        {"Yes, save cancelled", MessageButton::Yes, false, 2, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ScriptedDialogService script;
-        TUnkeptDiagramSettings views;
-        TInstrumentPage page(views);
-        int requests = 0;
-        page.onSaveRequest = [&](TInstrumentPage& p) {
-            ++requests;
-            if (c.saves) {
-                TTOVR_FileContent saved = p.ActiveData();
-                saved.Source = fstDisk;
-                p.setActiveData(saved);
-            }
-        };
-        ASSERT_TRUE(page.loadData(DataSet("/d/a.mkb", fstDisk)));
-        ASSERT_TRUE(page.loadData(DataSet("/tmp/TOVR_TempData-1.mkb", fstDevice)));
-        EXPECT_EQ(page.lblFileName->text(), "(2/2) Device: 2-1-24 10:30:00");
-        script.queueAnswer(c.answer);
-        page.CloseFile();
-        EXPECT_EQ(page.cardCount(), c.cardsLeft);
-        EXPECT_EQ(requests, c.saveRequests);
-        EXPECT_EQ(script.messageTexts(), QStringList({"Data not saved yet! Save now?"}));
-    }
-}
-
-TEST(InstrumentPage, ASkippedCardClosesWithoutTheQuestion)
-{
     ScriptedDialogService script;
     TUnkeptDiagramSettings views;
-    TInstrumentPage page(views);
-    ASSERT_TRUE(page.loadData(DataSet("/d/a.mkb", fstDisk)));
-    ASSERT_TRUE(page.loadData(DataSet("/tmp/TOVR_TempData-1.mkb", fstDevice)));
-    page.ActiveCard()->SkipSave();
-    page.CloseFile();
+    TWorkspace workspace;
+    TInstrumentPage page(workspace, "5-2-123", views);
+    workspace.placeDataSets({DataSet("/d/a.mkb", fstDisk)});
+    workspace.placeDataSets({DataSet("/tmp/TOVR_TempData-1.mkb", fstDevice)});
+    EXPECT_EQ(page.lblFileName->text(), "(2/2) Device: 2-1-24 10:30:00");
+    script.queueAnswer(MessageButton::Cancel);
+    page.btnClose->click();
+    EXPECT_EQ(page.cardCount(), 2);
+    script.queueAnswer(MessageButton::No);
+    page.btnClose->click();
     EXPECT_EQ(page.cardCount(), 1);
-    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(script.messageTexts(),
+              QStringList({"Data not saved yet! Save now?", "Data not saved yet! Save now?"}));
     EXPECT_EQ(page.lblFileName->text(), "(1/1) File: /d/a.mkb");
 }
 
@@ -146,11 +107,12 @@ TEST(InstrumentPage, EachCardsDiagramShowsItsOwnDataSet)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(WriteDataFile(dir.filePath("a.mkb"), 7));
     TUnkeptDiagramSettings views;
-    TInstrumentPage page(views);
-    EXPECT_EQ(page.ActiveDiagram(), nullptr);
+    TWorkspace workspace;
     const TTOVR_FileContent read = OpenMkbFileByName(dir.filePath("a.mkb"), fstDevice);
     ASSERT_EQ(read.Error, 0);
-    ASSERT_TRUE(page.loadData(read));
+    TInstrumentPage page(workspace, read.ShortID, views);
+    EXPECT_EQ(page.ActiveDiagram(), nullptr);
+    workspace.placeDataSets({read});
 
     TDiagramPanel* diagram = page.ActiveDiagram();
     ASSERT_NE(diagram, nullptr);
@@ -165,7 +127,7 @@ TEST(InstrumentPage, EachCardsDiagramShowsItsOwnDataSet)
     TTOVR_FileContent saved = page.ActiveData();
     saved.Source = fstDisk;
     saved.filename = dir.filePath("saved.mkb");
-    page.setActiveData(saved);
+    workspace.replaceData(workspace.page(0).active().Id, saved);
     EXPECT_EQ(diagram->TrackSelectionCheckListBox->currentRow(), int(read.Tracks->size()) - 1);
     EXPECT_EQ(page.lblFileName->text(), "(1/1) File: " + dir.filePath("saved.mkb"));
 }

@@ -1,12 +1,14 @@
 #include "core/platform/shell_open.h"
 #include "core/settings/settings_cache.h"
+#include "diagram/windows/diagram_panel.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/temporary_trash.h"
 #include "tests/ui/logic/data_files.h"
-#include "tests/ui/main/scripted_file_dialogs.h"
+#include "tests/ui/main/window_services.h"
+#include "ui/application_actions.h"
 #include "ui/data_file_dialogs.h"
-#include "diagram/windows/diagram_panel.h"
+#include "ui/file_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/logic/file_opening.h"
 #include "ui/main_window.h"
@@ -35,7 +37,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         trash_ = std::make_unique<TemporaryTrash>(path("data"));
         ASSERT_TRUE(QDir().mkpath(path("conf")));
-        ASSERT_TRUE(cache_.SetUp(path("conf")));
+        ASSERT_TRUE(services_.cache.SetUp(path("conf")));
         makeWindow();
     }
 
@@ -44,42 +46,36 @@ protected:
     {
         window_.reset();
         script_.clear();
-        dialogs_ = ScriptedFileDialogs();
-        TMainWindowServices services;
-        services.dataFileDialogs = &dialogs_;
-        services.settingsCache = &cache_;
-        services.viewSettings = &views_;
-        services.editConfiguration = [this] { ++configurations_; };
-        services.manualForCulture = [this] { return manual_; };
-        window_ = std::make_unique<TV4Main>(services);
+        services_.files = ScriptedFileDialogs();
+        window_ = std::make_unique<TV4Main>(services_.context());
     }
 
     QString path(const QString& name) const { return dir_.filePath(name); }
-    int pages() const { return window_->pgcDevices->count(); }
+    const TWorkspace& workspace() const { return window_->workspace(); }
+    int pages() const { return workspace().pageCount(); }
     TInstrumentPage* page(int index) const { return window_->instrumentPage(index); }
+    // The file names of a workspace page's data sets.
     QStringList cardFiles(int index) const
     {
         QStringList files;
-        for (int i = 0; i < page(index)->cardCount(); ++i)
-            files << QFileInfo(page(index)->card(i)->Data().filename).fileName();
+        for (const TWorkspaceDataSet& entry : workspace().page(index).DataSets)
+            files << QFileInfo(entry.Data.filename).fileName();
         return files;
     }
     void trigger(const char* name) { window_->action(QString::fromLatin1(name))->trigger(); }
     // A read-out not saved yet, made from a data file, on the page shown.
     void readOut(const QString& file)
     {
-        window_->openData({OpenMkbFileByName(file, fstDevice)}, false);
-        window_->pgcDevices->setCurrentIndex(pages() - 1);
+        window_->workspace().openData({OpenMkbFileByName(file, fstDevice)}, true);
+        window_->workspace().setActivePage(pages() - 1);
     }
 
     QTemporaryDir dir_;
     std::unique_ptr<TemporaryTrash> trash_;
     ScriptedDialogService script_;
-    ScriptedFileDialogs dialogs_;
-    TSettingsCache cache_;
-    TUnkeptDiagramSettings views_;
-    int configurations_ = 0;
-    QString manual_;
+    WindowServices services_;
+    ScriptedFileDialogs& dialogs_ = services_.files;
+    TSettingsCache& cache_ = services_.cache;
     std::unique_ptr<TV4Main> window_;
 };
 
@@ -115,10 +111,11 @@ TEST_F(MainWindowFiles, OpenPlacesTheChosenFilesByInstrument)
         EXPECT_FALSE(ownActionEnabled);
         EXPECT_TRUE(window_->action("acOpen")->isEnabled());
         EXPECT_EQ(dialogs_.openAsked, std::vector<bool>({false}));
-        ASSERT_EQ(pages(), 1 + c.expected.size());
+        ASSERT_EQ(pages(), c.expected.size());
         for (int i = 0; i < c.expected.size(); ++i)
-            EXPECT_EQ(cardFiles(i + 1), c.expected[i]);
+            EXPECT_EQ(cardFiles(i), c.expected[i]);
         // New pages are not shown.
+        EXPECT_EQ(workspace().activePageIndex(), -1);
         EXPECT_EQ(window_->pgcDevices->currentIndex(), 0);
         QString failures;
         for (const QString& name : c.failed)
@@ -137,7 +134,7 @@ TEST_F(MainWindowFiles, CancelledOpenPlacesNothing)
     trigger("acOpen");
     trigger("actFolderOpen");
     EXPECT_EQ(dialogs_.openAsked, std::vector<bool>({false, true}));
-    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(pages(), 0);
     EXPECT_TRUE(script_.messages().empty());
     EXPECT_TRUE(window_->action("acOpen")->isEnabled());
     EXPECT_TRUE(window_->action("actFolderOpen")->isEnabled());
@@ -172,8 +169,8 @@ TEST_F(MainWindowFiles, FolderOpensDepthFirstAndRemembersTheParentFolder)
         trigger("actFolderOpen");
         EXPECT_FALSE(ownActionEnabled);
         EXPECT_TRUE(window_->action("actFolderOpen")->isEnabled());
-        ASSERT_EQ(pages(), 2);
-        EXPECT_EQ(cardFiles(1), c.expected);
+        ASSERT_EQ(pages(), 1);
+        EXPECT_EQ(cardFiles(0), c.expected);
         EXPECT_EQ(cache_.getGlobalSettings("exportdir-mkb"), data + "/");
         EXPECT_TRUE(script_.messages().empty());
     }
@@ -184,8 +181,8 @@ TEST_F(MainWindowFiles, OpenedTracksTakeTheirStoredStyles)
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     dialogs_.opens.push_back({{path("a1.mkb")}, false});
     trigger("acOpen");
-    ASSERT_EQ(pages(), 2);
-    const TTOVR_FileContent first = page(1)->ActiveData();
+    ASSERT_EQ(pages(), 1);
+    const TTOVR_FileContent first = workspace().page(0).active().Data;
     const TTrack& track = *first.Tracks->front();
     const TTOVR_ModuleID& module = first.ModuleConfiguration->TOVR_ModuleID;
     // The default style was stored with the first reading; a changed one is used the next time.
@@ -197,7 +194,7 @@ TEST_F(MainWindowFiles, OpenedTracksTakeTheirStoredStyles)
 
     dialogs_.opens.push_back({{path("a1.mkb")}, false});
     trigger("acOpen");
-    EXPECT_EQ(page(1)->ActiveData().Tracks->front()->Style.LineColor, 0x123456);
+    EXPECT_EQ(workspace().page(0).active().Data.Tracks->front()->Style.LineColor, 0x123456);
     // The card's diagram lists the data set's tracks.
     const TDiagramPanel* diagram = page(1)->ActiveDiagram();
     ASSERT_NE(diagram, nullptr);
@@ -254,7 +251,7 @@ TEST_F(MainWindowFiles, SavingAReadOutAsksUntilItIsCopiedOrCancelled)
         for (int i = 0; i < c.messages.size(); ++i)
             EXPECT_TRUE(script_.messages()[std::size_t(i)].text.startsWith(c.messages[i]))
                 << script_.messages()[std::size_t(i)].text.toStdString();
-        const TTOVR_FileContent shown = page(1)->ActiveData();
+        const TTOVR_FileContent shown = workspace().activeDataSet();
         if (c.savedAs.isEmpty()) {
             EXPECT_EQ(shown.Source, fstDevice);
             EXPECT_EQ(FileBytes(exists), "older");
@@ -281,14 +278,14 @@ TEST_F(MainWindowFiles, SaveCopyOntoTheDataSetsOwnFileKeepsIt)
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     const QByteArray before = FileBytes(path("a1.mkb"));
-    window_->loadFile(path("a1.mkb"));
-    window_->pgcDevices->setCurrentIndex(1);
+    window_->files().loadFile(path("a1.mkb"));
+    window_->workspace().setActivePage(0);
     ASSERT_TRUE(window_->action("acSaveAs")->isEnabled());
     dialogs_.targets.push_back(path("a1.mkb"));
     trigger("acSaveAs");
     EXPECT_EQ(FileBytes(path("a1.mkb")), before);
     EXPECT_TRUE(script_.messages().empty());
-    EXPECT_EQ(page(1)->ActiveData().filename, path("a1.mkb"));
+    EXPECT_EQ(workspace().activeDataSet().filename, path("a1.mkb"));
 }
 
 TEST_F(MainWindowFiles, SaveWithoutItsReadOutFileSaysSoAndKeepsTheCard)
@@ -300,7 +297,7 @@ TEST_F(MainWindowFiles, SaveWithoutItsReadOutFileSaysSoAndKeepsTheCard)
     trigger("acSave");
     EXPECT_EQ(script_.messageTexts(),
               QStringList({"Could not find temporary Datafile: " + path("TOVR_TempData-1.mkb")}));
-    EXPECT_EQ(page(1)->ActiveData().Source, fstDevice);
+    EXPECT_EQ(workspace().activeDataSet().Source, fstDevice);
     EXPECT_FALSE(QFile::exists(path("new.mkb")));
 }
 
@@ -311,9 +308,9 @@ TEST_F(MainWindowFiles, ClosingShowsAndSavesEachUnsavedCardItAsksAbout)
     ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-2.mkb"), 2));
     // Instrument 1: the unsaved read-out behind a saved file; instrument 2: a read-out, shown.
     readOut(path("TOVR_TempData-1.mkb"));
-    window_->loadFile(path("b1.mkb"));
+    window_->files().loadFile(path("b1.mkb"));
     readOut(path("TOVR_TempData-2.mkb"));
-    ASSERT_EQ(pages(), 3);
+    ASSERT_EQ(pages(), 2);
     window_->show();
 
     dialogs_.targets.push_back(path("saved1.mkb"));
@@ -326,12 +323,14 @@ TEST_F(MainWindowFiles, ClosingShowsAndSavesEachUnsavedCardItAsksAbout)
               QStringList({"Data not saved yet! Save now?", "Data not saved yet! Save now?"}));
     // Yes saved the card asked about, not the one that was shown before.
     EXPECT_EQ(dialogs_.saveAskedFor, QStringList({path("TOVR_TempData-1.mkb")}));
-    EXPECT_EQ(page(1)->card(0)->Data().Source, fstDisk);
-    EXPECT_EQ(page(1)->card(0)->Data().filename, path("saved1.mkb"));
+    const TTOVR_FileContent first = workspace().page(0).DataSets[0].Data;
+    EXPECT_EQ(first.Source, fstDisk);
+    EXPECT_EQ(first.filename, path("saved1.mkb"));
     EXPECT_EQ(FileBytes(path("saved1.mkb")), FileBytes(path("TOVR_TempData-1.mkb")));
     // Cancel at the second card: it stays unsaved and shown.
+    EXPECT_EQ(workspace().activePageIndex(), 1);
     EXPECT_EQ(window_->pgcDevices->currentIndex(), 2);
-    EXPECT_EQ(page(2)->ActiveData().Source, fstDevice);
+    EXPECT_EQ(workspace().activeDataSet().Source, fstDevice);
 
     // Asked again, No for the rest lets the program close.
     script_.clear();
@@ -344,7 +343,7 @@ TEST_F(MainWindowFiles, ActionsWithoutWindowAreHiddenButKeepTheirStateRules)
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     window_->show();
-    window_->loadFile(path("a1.mkb"));
+    window_->files().loadFile(path("a1.mkb"));
     window_->pgcDevices->setCurrentIndex(1);
     for (const char* name : {"acExport", "acPrint", "acRecentValues", "acComponentList"}) {
         SCOPED_TRACE(name);
@@ -368,14 +367,14 @@ TEST_F(MainWindowFiles, ApplicationSettingsAndAfterwardsTheHandbookOfTheNewCultu
     window_->activateWindow();
     EXPECT_FALSE(window_->action("acHandbook")->isVisible());
     ASSERT_TRUE(WriteBytes(path("man-mkestra4-de.pdf"), "%PDF"));
-    manual_ = path("man-mkestra4-de.pdf");
+    services_.manual = path("man-mkestra4-de.pdf");
     QTest::keyClick(window_.get(), Qt::Key_Comma, Qt::ControlModifier);
-    EXPECT_EQ(configurations_, 1);
+    EXPECT_EQ(services_.configurations, 1);
     EXPECT_TRUE(window_->action("acHandbook")->isVisible());
 
-    manual_.clear();
+    services_.manual.clear();
     trigger("acCustomize");
-    EXPECT_EQ(configurations_, 2);
+    EXPECT_EQ(services_.configurations, 2);
     EXPECT_FALSE(window_->action("acHandbook")->isVisible());
 }
 
@@ -393,8 +392,9 @@ TEST_F(MainWindowFiles, WelcomePictureOpensTheProductPage)
     EXPECT_EQ(image->toolTip(), "Click to visit mKestra product page!");
     QTest::mouseClick(image, Qt::LeftButton);
     installShellOpen(previous);
-    EXPECT_EQ(opened, QStringList({window_->productPageUrl()}));
-    EXPECT_TRUE(window_->productPageUrl().contains("&appName="));
+    const QString url = window_->controller<TApplicationActions>()->productPageUrl();
+    EXPECT_EQ(opened, QStringList({url}));
+    EXPECT_TRUE(url.contains("&appName="));
 }
 
 TEST_F(MainWindowFiles, ClosingAnUnsavedCardSavesThatCardFirst)
@@ -402,14 +402,17 @@ TEST_F(MainWindowFiles, ClosingAnUnsavedCardSavesThatCardFirst)
     ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-1.mkb"), 1));
     ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 1));
     readOut(path("TOVR_TempData-1.mkb"));
-    window_->loadFile(path("b1.mkb"));
+    window_->files().loadFile(path("b1.mkb"));
+    window_->workspace().setActivePage(0);
+    ASSERT_EQ(page(1)->lblFileName->text(), "(2/2) File: " + path("b1.mkb"));
     page(1)->PreviousFile();
     dialogs_.targets.push_back(path("saved.mkb"));
     script_.queueAnswer(MessageButton::Yes);
     page(1)->btnClose->click();
     EXPECT_EQ(dialogs_.saveAskedFor, QStringList({path("TOVR_TempData-1.mkb")}));
     EXPECT_EQ(FileBytes(path("saved.mkb")), FileBytes(path("TOVR_TempData-1.mkb")));
-    EXPECT_EQ(cardFiles(1), QStringList({"b1.mkb"}));
+    EXPECT_EQ(cardFiles(0), QStringList({"b1.mkb"}));
+    EXPECT_EQ(page(1)->cardCount(), 1);
 }
 
 TEST_F(MainWindowFiles, F11SwitchesFullScreenOnAndOff)

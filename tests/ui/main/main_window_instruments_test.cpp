@@ -15,7 +15,7 @@
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/simulator/simulator_process.h"
 #include "tests/ui/logic/data_files.h"
-#include "tests/ui/main/scripted_file_dialogs.h"
+#include "tests/ui/main/window_services.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/main_actions.h"
@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -145,10 +146,7 @@ protected:
             mode = 0;
             return true;
         };
-        TMainWindowServices services;
-        services.instruments = services_.get();
-        services.dataFileDialogs = &files_;
-        window_ = std::make_unique<TV4Main>(services);
+        window_ = std::make_unique<TV4Main>(windowServices_.context(*services_));
         window_->initInstrumentList();
         // Messages the hook-up queued for after the window is up.
         QCoreApplication::processEvents();
@@ -180,7 +178,8 @@ protected:
 
     QTemporaryDir folder_;
     ScriptedDialogService dialogs_;
-    ScriptedFileDialogs files_;
+    WindowServices windowServices_;
+    ScriptedFileDialogs& files_ = windowServices_.files;
     std::unique_ptr<SimulatorProcess> simulator_;
     std::unique_ptr<TInstrumentServices> services_;
     std::unique_ptr<TV4Main> window_;
@@ -211,8 +210,8 @@ TEST_F(MainWindowInstruments, GetDataPlacesTheReadOutFromItsTemporaryFile)
 
         EXPECT_EQ(periodsAsked_, 1);
         EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.messageTexts().join('|').toStdString();
-        ASSERT_EQ(window_->pgcDevices->count(), 2);
-        const TTOVR_FileContent placed = window_->instrumentPage(1)->ActiveData();
+        ASSERT_EQ(window_->workspace().pageCount(), 1);
+        const TTOVR_FileContent placed = window_->workspace().page(0).active().Data;
         EXPECT_EQ(placed.Source, fstDevice);
         const QFileInfo file(placed.filename);
         EXPECT_TRUE(file.isAbsolute());
@@ -233,9 +232,9 @@ TEST_F(MainWindowInstruments, SaveKeepsAByteIdenticalCopyOfTheReadOut)
     startInstrument(QStringLiteral("probe_type2.json"));
     openWindow();
     action("AcGetData")->trigger();
-    ASSERT_EQ(window_->pgcDevices->count(), 2);
-    window_->pgcDevices->setCurrentIndex(1);
-    const QString readOut = window_->instrumentPage(1)->ActiveData().filename;
+    ASSERT_EQ(window_->workspace().pageCount(), 1);
+    window_->workspace().setActivePage(0);
+    const QString readOut = window_->workspace().activeDataSet().filename;
     const QByteArray readOutBytes = FileBytes(readOut);
     ASSERT_FALSE(readOutBytes.isEmpty());
     const std::size_t requests = simulator_->requests().size();
@@ -247,7 +246,7 @@ TEST_F(MainWindowInstruments, SaveKeepsAByteIdenticalCopyOfTheReadOut)
 
     EXPECT_EQ(FileBytes(target), readOutBytes);
     EXPECT_TRUE(QFile::exists(readOut)); // the read-out file stays where it was
-    const TTOVR_FileContent saved = window_->instrumentPage(1)->ActiveData();
+    const TTOVR_FileContent saved = window_->workspace().activeDataSet();
     EXPECT_EQ(saved.Source, fstDisk);
     EXPECT_EQ(saved.filename, target);
     EXPECT_FALSE(action("acSave")->isEnabled());
@@ -256,6 +255,11 @@ TEST_F(MainWindowInstruments, SaveKeepsAByteIdenticalCopyOfTheReadOut)
     EXPECT_EQ(simulator_->requests().size(), requests);
     EXPECT_EQ(serviceCalls(), calls);
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.messageTexts().join('|').toStdString();
+
+    // Saved, the read-out file goes with its card; the copy stays.
+    window_->instrumentPage(1)->btnClose->click();
+    EXPECT_FALSE(QFile::exists(readOut));
+    EXPECT_EQ(FileBytes(target), readOutBytes);
 }
 
 TEST_F(MainWindowInstruments, EachActionSendsItsCommandsWithinOneReservation)
@@ -335,8 +339,8 @@ TEST_F(MainWindowInstruments, NothingStartsInsideARunningReadOut)
     EXPECT_EQ(serviceCalls(), kOneServedOperation);
     const std::vector<int> sent = commandsSince(0);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), int(kCmdReadModuleInfo)), 1);
-    ASSERT_EQ(window_->pgcDevices->count(), 2);
-    EXPECT_EQ(window_->instrumentPage(1)->cardCount(), 1);
+    ASSERT_EQ(window_->workspace().pageCount(), 1);
+    EXPECT_EQ(window_->workspace().page(0).DataSets.size(), 1u);
     EXPECT_TRUE(action("AcGetData")->isEnabled());
 }
 
@@ -353,7 +357,7 @@ TEST_F(MainWindowInstruments, AnInstrumentNoLongerReservedIsReportedAndNothingPl
 
     EXPECT_EQ(dialogs_.messageTexts(), QStringList({"(32) An error occured!"}));
     EXPECT_EQ(periodsAsked_, 0);
-    EXPECT_EQ(window_->pgcDevices->count(), 1);
+    EXPECT_EQ(window_->workspace().pageCount(), 0);
     EXPECT_EQ(serviceCalls().count("release_device " + kDevice), 1);
     EXPECT_TRUE(action("AcGetData")->isEnabled());
 }
@@ -369,7 +373,7 @@ TEST_F(MainWindowInstruments, AnUnexpectedReadOutFailureLeavesTheWindowUsable)
 
     EXPECT_EQ(dialogs_.messageTexts(),
               QStringList({"Could not load Data due an unexpected error."}));
-    EXPECT_EQ(window_->pgcDevices->count(), 1);
+    EXPECT_EQ(window_->workspace().pageCount(), 0);
     EXPECT_EQ(serviceCalls(), kOneServedOperation);
     EXPECT_TRUE(action("AcGetData")->isEnabled());
     EXPECT_TRUE(window_->close());

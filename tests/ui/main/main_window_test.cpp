@@ -1,15 +1,20 @@
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/ui/logic/data_files.h"
+#include "tests/ui/main/window_services.h"
+#include "ui/file_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/logic/file_opening.h"
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,40 +32,46 @@ protected:
     }
 
     QString path(const char* name) const { return dir_.filePath(name); }
-    int pages() const { return window_.pgcDevices->count(); }
+    const TWorkspace& workspace() { return window_.workspace(); }
+    // The active tab: 0 is the welcome page.
     int active() const { return window_.pgcDevices->currentIndex(); }
 
     QTemporaryDir dir_;
     ScriptedDialogService script_;
-    TV4Main window_{TMainWindowServices()};
+    WindowServices services_;
+    TV4Main window_{services_.context()};
 };
 
 } // namespace
 
 TEST_F(MainWindow, DataSetsOfOneInstrumentShareAPageThatIsNotMadeActive)
 {
-    window_.loadFile(path("a1.mkb"));
-    window_.loadFile(path("c2.mkb"));
-    window_.loadFile(path("b1.mkb"));
-    ASSERT_EQ(pages(), 3);
+    window_.files().loadFile(path("a1.mkb"));
+    window_.files().loadFile(path("c2.mkb"));
+    window_.files().loadFile(path("b1.mkb"));
+    ASSERT_EQ(workspace().pageCount(), 2);
+    EXPECT_EQ(workspace().activePageIndex(), -1);
+    EXPECT_EQ(workspace().page(0).DataSets.size(), 2u);
+    EXPECT_EQ(workspace().page(1).DataSets.size(), 1u);
+    // The tabs show the pages in order after the welcome page.
     EXPECT_EQ(active(), 0);
     EXPECT_EQ(window_.instrumentPage(0), nullptr);
-    EXPECT_EQ(window_.instrumentPage(1)->cardCount(), 2);
-    EXPECT_EQ(window_.instrumentPage(2)->cardCount(), 1);
     EXPECT_EQ(window_.pgcDevices->tabText(1), "Cellar, 1");
+    EXPECT_EQ(window_.instrumentPage(2)->ShortID(), workspace().page(1).ShortID);
     EXPECT_TRUE(script_.messages().empty());
 }
 
 TEST_F(MainWindow, CommandLineFailuresAreListedOnlyForFiles)
 {
-    window_.loadFile(path("x.MKB"));
+    window_.files().loadFile(path("x.MKB"));
     EXPECT_EQ(script_.messageTexts(),
               QStringList({"Could not load the following Files:\n-->" + path("x.MKB")}));
     script_.clear();
-    window_.startDirectory(dir_.path(), false);
-    window_.startDirectory(path("missing"), true);
+    window_.files().startDirectory(dir_.path(), false);
+    window_.files().startDirectory(path("missing"), true);
     EXPECT_TRUE(script_.messages().empty());
-    EXPECT_EQ(pages(), 3); // welcome, instrument 1 (two files), instrument 2
+    ASSERT_EQ(workspace().pageCount(), 2);
+    EXPECT_EQ(workspace().page(0).DataSets.size(), 2u);
 }
 
 TEST_F(MainWindow, FileActionsFollowTheActiveDataSet)
@@ -68,7 +79,7 @@ TEST_F(MainWindow, FileActionsFollowTheActiveDataSet)
     window_.show();
     EXPECT_FALSE(window_.action("acSave")->isEnabled());
     EXPECT_FALSE(window_.action("acSaveAs")->isEnabled());
-    window_.loadFile(path("a1.mkb"));
+    window_.files().loadFile(path("a1.mkb"));
     window_.pgcDevices->setCurrentIndex(1);
     EXPECT_FALSE(window_.action("acSave")->isEnabled());
     EXPECT_TRUE(window_.action("acSaveAs")->isEnabled());
@@ -80,8 +91,8 @@ TEST_F(MainWindow, FileActionsFollowTheActiveDataSet)
 
 TEST_F(MainWindow, ControlTabCyclesThroughThePagesBothWays)
 {
-    window_.loadFile(path("a1.mkb"));
-    window_.loadFile(path("c2.mkb"));
+    window_.files().loadFile(path("a1.mkb"));
+    window_.files().loadFile(path("c2.mkb"));
     window_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     window_.activateWindow();
@@ -93,9 +104,9 @@ TEST_F(MainWindow, ControlTabCyclesThroughThePagesBothWays)
     EXPECT_EQ(active(), 1);
 
     // Ctrl+Right and Ctrl+Left step through the cards of the active page.
-    window_.loadFile(path("b1.mkb"));
+    window_.files().loadFile(path("b1.mkb"));
     TInstrumentPage* page = window_.instrumentPage(1);
-    ASSERT_EQ(page->cardCount(), 2);
+    ASSERT_EQ(workspace().page(0).DataSets.size(), 2u);
     QTest::keyClick(&window_, Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(page->lblFileName->text(), "(1/2) File: " + path("a1.mkb"));
     QTest::keyClick(&window_, Qt::Key_Left, Qt::ControlModifier);
@@ -123,9 +134,9 @@ TEST_F(MainWindow, ClosingIsRefusedWhileAnInstrumentOperationRuns)
 
 TEST_F(MainWindow, ClosingAsksAboutEveryUnsavedReadOut)
 {
-    window_.openData({OpenMkbFileByName(path("a1.mkb"), fstDevice),
-                      OpenMkbFileByName(path("c2.mkb"), fstDevice)},
-                     false);
+    window_.workspace().openData({OpenMkbFileByName(path("a1.mkb"), fstDevice),
+                                  OpenMkbFileByName(path("c2.mkb"), fstDevice)},
+                                 true);
     window_.show();
     script_.queueAnswer(MessageButton::No);
     script_.queueAnswer(MessageButton::Cancel);
@@ -133,5 +144,26 @@ TEST_F(MainWindow, ClosingAsksAboutEveryUnsavedReadOut)
     EXPECT_EQ(script_.messageTexts(),
               QStringList({"Data not saved yet! Save now?", "Data not saved yet! Save now?"}));
     // The second question was asked with that page shown.
+    EXPECT_EQ(workspace().activePageIndex(), 1);
     EXPECT_EQ(active(), 2);
+}
+
+TEST_F(MainWindow, ClosingTheLastCardDeletesThePageOnlyAfterItsHandlerReturned)
+{
+    window_.files().loadFile(path("a1.mkb"));
+    window_.files().loadFile(path("c2.mkb"));
+    window_.pgcDevices->setCurrentIndex(1);
+    QPointer<TInstrumentPage> page(window_.instrumentPage(1));
+    ASSERT_FALSE(page.isNull());
+    page->btnClose->click();
+    EXPECT_EQ(workspace().pageCount(), 1);
+    EXPECT_EQ(window_.pgcDevices->count(), 2);
+    EXPECT_EQ(window_.instrumentPage(1)->ShortID(), workspace().page(0).ShortID);
+    // The tab went at once, the widget once the event loop runs.
+    ASSERT_FALSE(page.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(page.isNull());
+    // The action state follows the page now shown.
+    EXPECT_EQ(window_.actionState().fileActions().SaveCopy,
+              workspace().activeDataSet().Source == fstDisk);
 }
