@@ -16,6 +16,7 @@
 #include "tests/support/simulator/simulator_process.h"
 #include "tests/ui/logic/data_files.h"
 #include "tests/ui/main/window_services.h"
+#include "ui/instrument_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/main_actions.h"
@@ -147,13 +148,13 @@ protected:
             return true;
         };
         window_ = std::make_unique<TV4Main>(windowServices_.context(*services_));
-        window_->initInstrumentList();
+        window_->instruments().initInstrumentList();
         // Messages the hook-up queued for after the window is up.
         QCoreApplication::processEvents();
     }
 
     QAction* action(const char* name) const { return window_->action(QString::fromLatin1(name)); }
-    TInstrumentList& list() const { return window_->iLInstrumentListFrame->list(); }
+    TInstrumentList& list() const { return window_->instruments().iLInstrumentListFrame->list(); }
     QStringList serviceCalls() const { return AdapterCallNames(journalPath()); }
 
     // The command codes the instrument received since `from` requests.
@@ -223,7 +224,7 @@ TEST_F(MainWindowInstruments, GetDataPlacesTheReadOutFromItsTemporaryFile)
         EXPECT_FALSE(services_->connection.connected());
         // The after-hook re-evaluated the actions for the instrument, available again.
         EXPECT_TRUE(action("AcGetData")->isEnabled());
-        EXPECT_TRUE(window_->iLInstrumentListFrame->isEnabled());
+        EXPECT_TRUE(window_->instruments().iLInstrumentListFrame->isEnabled());
     }
 }
 
@@ -317,14 +318,14 @@ TEST_F(MainWindowInstruments, NothingStartsInsideARunningReadOut)
     duringReadOut_ = [&] {
         // A choice in the chooser (the other instrument, available) and a refresh tick.
         list().selectEntry(1);
-        Q_EMIT window_->iLInstrumentListFrame->combo()->activated(1);
+        Q_EMIT window_->instruments().iLInstrumentListFrame->combo()->activated(1);
         list().timerTimer();
         // A second Get Data and a deletion, as a shortcut or a queued trigger would bring them.
         Q_EMIT action("AcGetData")->triggered();
         Q_EMIT action("acDelete")->triggered();
-        window_->UpdateDeviceActions();
+        window_->instruments().UpdateDeviceActions();
         enabledDuring = enabledInstrumentActions();
-        frameEnabled = window_->iLInstrumentListFrame->isEnabled();
+        frameEnabled = window_->instruments().iLInstrumentListFrame->isEnabled();
         closed = window_->close();
     };
 
@@ -453,7 +454,7 @@ TEST_F(MainWindowInstruments, WithoutAServiceTheWindowWorksWithoutInstruments)
             << dialogs_.messageTexts().join('|').toStdString();
         EXPECT_TRUE(dialogs_.messages()[0].text.startsWith(row.message))
             << dialogs_.messages()[0].text.toStdString();
-        EXPECT_FALSE(window_->iLInstrumentListFrame->isEnabled());
+        EXPECT_FALSE(window_->instruments().iLInstrumentListFrame->isEnabled());
         EXPECT_FALSE(list().timer().isActive());
         EXPECT_EQ(enabledInstrumentActions(), QStringList());
         Q_EMIT action("AcGetData")->triggered();
@@ -470,7 +471,7 @@ TEST_F(MainWindowInstruments, TheDropDownListIsWidenedForALongEntry)
     device.insert("name", longName);
     writeService({{"devices", QJsonArray{device}}});
     openWindow();
-    QComboBox* combo = window_->iLInstrumentListFrame->combo();
+    QComboBox* combo = window_->instruments().iLInstrumentListFrame->combo();
     const int textWidth = QFontMetrics(combo->font()).horizontalAdvance(longName);
     ASSERT_GT(textWidth, combo->width());
     EXPECT_EQ(combo->view()->minimumWidth(), textWidth + 16);
@@ -549,15 +550,15 @@ TEST_F(MainWindowInstruments, ARefusedReleaseLeavesTheChooserUsable)
     EXPECT_EQ(dialogs_.messageTexts(), QStringList({"Cycle stopped"}));
     // Still reserved by this program: the actions wait, but the chooser and its menu work.
     ASSERT_EQ(list().getDeviceState(kDevice), kInstrumentStateReserved);
-    EXPECT_TRUE(window_->iLInstrumentListFrame->isEnabled());
+    EXPECT_TRUE(window_->instruments().iLInstrumentListFrame->isEnabled());
     EXPECT_EQ(enabledInstrumentActions(), QStringList());
 
     // The service gives the instrument up at the next try; the user takes it back.
     writeService(
         {{"devices", QJsonArray{Device(kDevice, kInstrumentStateAvailable, simulator_->port())}}});
     list().settleMs = 0;
-    window_->iLInstrumentListFrame->menu()->actions()[1]->trigger();
-    window_->UpdateDeviceActions();
+    window_->instruments().iLInstrumentListFrame->menu()->actions()[1]->trigger();
+    window_->instruments().UpdateDeviceActions();
     EXPECT_TRUE(action("AcStop")->isEnabled());
 }
 
