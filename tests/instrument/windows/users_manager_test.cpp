@@ -167,7 +167,7 @@ TEST_F(UsersManagerTest, AllNoneAndDisable)
     EXPECT_EQ(requestsAfterLoading(), std::vector<QByteArray>{Request({kCmdDeleteUser, 255})});
 }
 
-TEST(UsersManagerFaults, StopsLoadingAtTheFirstFailedSlot)
+TEST(UsersManagerFaults, StopsLoadingAtTheFirstFailedSlotAndSaysSoOnce)
 {
     ScriptedDialogService dialogs;
     QJsonObject scenario =
@@ -183,6 +183,9 @@ TEST(UsersManagerFaults, StopsLoadingAtTheFirstFailedSlot)
     form.exec();
     EXPECT_EQ(link.simulator.requests().size(), 3u);
     EXPECT_EQ(form.findChild<QListWidget*>(QStringLiteral("clstUsers"))->count(), 0);
+    // The window reports its own failure; the exchange underneath shows nothing.
+    ASSERT_EQ(dialogs.messages().size(), 1u) << dialogs.messageTexts().join('|').toStdString();
+    EXPECT_EQ(dialogs.messages().front().icon, MessageIcon::Error);
 }
 
 } // namespace
