@@ -10,6 +10,7 @@
 #include "instrument/embedded_python_session.h"
 #include "ui/data_file_dialogs.h"
 #include "ui/file_actions.h"
+#include "ui/instrument_actions.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/locale_list.h"
 #include "ui/main_window.h"
@@ -64,7 +65,7 @@ QString TApplicationContext::manualPath()
 bool TApplicationContext::start()
 {
     // The registration service's question, when it does not answer, comes before the window.
-    mainWindow_->initInstrumentList();
+    mainWindow_->instruments().initInstrumentList();
     mainWindow_->show();
     TStartupCommandHooks hooks;
     hooks.writeLine = [](const QString& line) {

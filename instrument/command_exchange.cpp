@@ -79,8 +79,6 @@ std::uint8_t TCommandExchange::ExecCommand(std::uint8_t& flag, std::uint8_t leng
         result = controlAnswerResult(payload[0]);
         break;
     }
-    if (result != kResultOk)
-        ShowResultMessage(result);
     if (timed) {
         const double elapsedMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         qCDebug(lcInstrument).noquote()
@@ -94,7 +92,7 @@ std::uint8_t TCommandExchange::ExecCommand(std::uint8_t& flag, std::uint8_t leng
 
 std::uint8_t TCommandExchange::loginOnDemand()
 {
-    TLoginState& state = logins_.obtain(CurrentDevId);
+    TLoginState& state = logins_.obtain(servedDevId_);
     if (state.loginInProgress)
         return kResultLoginCancelled;
     const LoginScope scope(state);
@@ -107,14 +105,14 @@ std::uint8_t TCommandExchange::loginOnDemand()
         return kResultOk;
     }
     TLoginPrompt* prompt = logins_.prompt();
-    if (prompt && prompt->askLogin(CurrentDevId, state, *this))
+    if (prompt && prompt->askLogin(servedDevId_, state, *this))
         return kResultOk;
     return kResultLoginCancelled;
 }
 
 std::uint8_t TCommandExchange::LogoutCurrent(bool force)
 {
-    TLoginState* state = force ? &logins_.obtain(CurrentDevId) : logins_.find(CurrentDevId);
+    TLoginState* state = force ? &logins_.obtain(servedDevId_) : logins_.find(servedDevId_);
     if (!state)
         return kResultOk;
     return state->logout(*this);

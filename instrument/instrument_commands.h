@@ -2,8 +2,8 @@
 // The instrument command set: one routine per command. Each builds its request (a control frame,
 // byte 0 the command code, unnamed bytes zero, numbers in the module's byte order unless said),
 // sends it through ExecCommand and turns the answer into a result code (0 = success) and, where
-// it reads something, into a record. None of them throws for an instrument-side failure; exchange
-// failures have been shown by ExecCommand, mapped results are left to the caller to show.
+// it reads something, into a record. None of them throws for an instrument-side failure or shows
+// anything: the caller reports the result.
 //
 // The read-out requests (17, 27, 20, 19, 18, 31, 38, 39, 14, 28, 15) live in readout_commands.h.
 

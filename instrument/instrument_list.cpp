@@ -9,70 +9,16 @@
 #include <QThread>
 #include <algorithm>
 
-// The service's error codes 0, 10 and 20 count as success, and every successful reservation
-// answer carries the socket; a reservation takes the socket fields of its own answer only, so an
-// operation never connects to an address that came with an earlier one.
+// Every successful reservation answer carries the socket; a reservation takes the socket of its
+// own answer only, so an operation never connects to an address that came with an earlier one.
 
 namespace {
 
 constexpr int kDefaultZfdPort = 8008;
 
-const QStringList kSetUpText = {
-    QStringLiteral("from app_adapter.app_adapter import app_adapter, App"),
-    QStringLiteral("app_adapter.zfd_ip = mk_zfd_ip"),
-    QStringLiteral("app_adapter.zfd_port = mk_zfd_port"),
-    QStringLiteral("app_adapter.device_filter = eval(mk_device_filter, {\"__builtins__\": {}}, "
-                   "{\"list\": list, \"range\": range})"),
-    QStringLiteral("app_adapter.app = App(mk_app)"),
-};
-
-const QStringList kDeviceListText = {
-    QStringLiteral("device_list = app_adapter.get_device_list()"),
-    QStringLiteral("dev_list.value = device_list[0]"),
-    QStringLiteral("dev_ids.value = device_list[1]"),
-    QStringLiteral("dev_blocker.value = device_list[3]"),
-    QStringLiteral("dev_states.value = [int(item) for item in device_list[2]]"),
-};
-
-const QStringList kReservationText = {
-    QStringLiteral("socket = app_adapter.get_socket_address(mk_app, mk_dev_id)"),
-    QStringLiteral("reservation_state.value = int(app_adapter.get_device_state(mk_dev_id))"),
-    QStringLiteral("if not socket[\"error_code\"] or int(socket[\"error_code\"]) in (10, 20):"),
-    QStringLiteral("    if socket[\"active\"]:"),
-    QStringLiteral("        ip.value = socket[\"ip\"]"),
-    QStringLiteral("        port.value = socket[\"port\"]"),
-    QStringLiteral("        dev_family.value = socket[\"family\"]"),
-    QStringLiteral("        dev_type.value = socket[\"type\"]"),
-    QStringLiteral("        dev_name.value = socket[\"name\"]"),
-    QStringLiteral("        serial_number.value = socket[\"serial_number\"]"),
-    QStringLiteral("        host.value = socket[\"host\"]"),
-    QStringLiteral("error.value = socket[\"error\"]"),
-    QStringLiteral("error_code.value = int(socket[\"error_code\"])"),
-};
-
-const QStringList kReleaseText = {
-    QStringLiteral("error_dict = app_adapter.release_device(mk_dev_id)"),
-    QStringLiteral("reservation_state.value = int(app_adapter.get_device_state(mk_dev_id))"),
-    QStringLiteral("error.value = error_dict[\"error\"]"),
-    QStringLiteral("error_code.value = int(error_dict[\"error_code\"])"),
-};
-
 const QString kContext = QStringLiteral("TfrmInstrumentList");
 
 const QString kAnyContext = QStringLiteral("*");
-
-bool IsSuccess(std::int32_t code)
-{
-    return code == 0 || code == 10 || code == 20;
-}
-
-QStringList TextsOf(const TPyValue& value)
-{
-    QStringList texts;
-    for (const TPyValue& item : value.items)
-        texts << item.text;
-    return texts;
-}
 
 } // namespace
 
@@ -118,80 +64,28 @@ int TInstrumentList::zfdPortNumber() const
     return ok && port > 0 && port <= 65535 ? port : kDefaultZfdPort;
 }
 
-void TInstrumentList::bindVariables()
-{
-    TPythonSession& e = *engine_;
-    e.bindVariable(QStringLiteral("dev_list"), [this](const TPyValue& v) { setDevList(v); });
-    e.bindVariable(QStringLiteral("dev_ids"), [this](const TPyValue& v) { setDevIds(v); });
-    e.bindVariable(QStringLiteral("dev_blocker"), [this](const TPyValue& v) { setBlockers(v); });
-    e.bindVariable(QStringLiteral("dev_states"), [this](const TPyValue& v) { setStates(v); });
-    const auto integer = [](std::int32_t& field) {
-        return [&field](const TPyValue& v) {
-            if (v.kind == TPyValue::Kind::Integer)
-                field = static_cast<std::int32_t>(v.integer);
-        };
-    };
-    const auto text = [](QString& field) {
-        return [&field](const TPyValue& v) {
-            if (v.kind == TPyValue::Kind::Text)
-                field = v.text;
-        };
-    };
-    e.bindVariable(QStringLiteral("reservation_state"), integer(FReservationState));
-    e.bindVariable(QStringLiteral("ip"), [this](const TPyValue& v) {
-        if (v.kind != TPyValue::Kind::Text)
-            return;
-        FIp = v.text;
-        socketOfThisReservation_ = true;
-    });
-    e.bindVariable(QStringLiteral("port"), integer(FPort));
-    e.bindVariable(QStringLiteral("dev_family"), integer(FDevFamily));
-    e.bindVariable(QStringLiteral("dev_type"), integer(FDevType));
-    e.bindVariable(QStringLiteral("dev_name"), text(FDevName));
-    e.bindVariable(QStringLiteral("serial_number"), integer(FSerialNumber));
-    e.bindVariable(QStringLiteral("host"), text(FHost));
-    e.bindVariable(QStringLiteral("error"), text(Error));
-    e.bindVariable(QStringLiteral("error_code"), [this](const TPyValue& v) {
-        if (v.kind != TPyValue::Kind::Integer)
-            return;
-        ErrorCode = static_cast<std::int32_t>(v.integer);
-        applyServiceResult();
-    });
-    e.bindVariable(QStringLiteral("encoded_id"), text(EncodedId));
-}
-
 void TInstrumentList::Initialize(TPythonSession& engine)
 {
-    engine_ = &engine;
-    bindVariables();
-    engine_->setText(QStringLiteral("mk_zfd_ip"), ZfdIp);
-    engine_->setInteger(QStringLiteral("mk_zfd_port"), zfdPortNumber());
-    engine_->setText(QStringLiteral("mk_device_filter"),
-                     DevFilter.trimmed().isEmpty() ? QStringLiteral("None") : DevFilter);
-    engine_->setText(QStringLiteral("mk_app"), App);
-    engine_->run(kSetUpText);
+    client_.emplace(engine);
+    client_->setUp({ZfdIp, zfdPortNumber(), DevFilter, App});
     GetDeviceList();
 }
 
-void TInstrumentList::runGuarded(const QStringList& lines)
+TRegistrationClient& TInstrumentList::client()
 {
-    if (!engine_)
+    if (!client_)
         throw std::runtime_error("The registration service client is not initialised");
-    engine_->run(lines);
+    return *client_;
 }
 
 void TInstrumentList::GetDeviceList()
 {
-    if (!engine_)
+    if (!client_)
         return;
     const bool outer = !refreshing_;
     refreshing_ = true;
     try {
-        QStringList lines = {HideRemoteDevices
-                                 ? QStringLiteral("app_adapter.hide_remote_devices = True")
-                                 : QStringLiteral("app_adapter.hide_remote_devices = False")};
-        lines << kDeviceListText;
-        engine_->run(lines);
+        applyDeviceList(client_->deviceList(HideRemoteDevices));
         if (!available_.DevList.isEmpty() && !available_.DevIds.isEmpty() &&
             !available_.DevStates.empty() && !available_.Blocker.empty())
             cbbInstrumentsSelect();
@@ -209,6 +103,17 @@ void TInstrumentList::GetDeviceList()
 
 void TInstrumentList::serviceNotAnswering()
 {
+    // The middle one of the three hints offers Yes, which has nothing to install here.
+    QStringList hints =
+        Format(
+            translate(kAnyContext,
+                      "Press Abort to proceed without connection to QUELT hardware.%sPress Yes to "
+                      "download and install the Zemforder now.%sPress Ignore to ignore this hint "
+                      "if you made sure that the Zemforder is running."),
+            {QStringLiteral("\n"), QStringLiteral("\n")})
+            .split(QLatin1Char('\n'));
+    if (hints.size() == 3)
+        hints.removeAt(1);
     const QString message =
         Format(
             translate(kAnyContext,
@@ -216,12 +121,7 @@ void TInstrumentList::serviceNotAnswering()
                       "Server Service that is required to connect to QUELT instruments is not "
                       "running.%s"),
             {QStringLiteral("\n\n"), QStringLiteral("\n\n")}) +
-        Format(
-            translate(kAnyContext,
-                      "Press Abort to proceed without connection to QUELT hardware.%sPress Yes to "
-                      "download and install the Zemforder now.%sPress Ignore to ignore this hint "
-                      "if you made sure that the Zemforder is running."),
-            {QStringLiteral("\n"), QStringLiteral("\n")});
+        hints.join(QLatin1Char('\n'));
     MessageButton answer = MessageButton::Abort;
     if (OnError) {
         OnError(nullptr, message, MessageButton::Abort | MessageButton::Ignore, answer);
@@ -229,61 +129,31 @@ void TInstrumentList::serviceNotAnswering()
         MessageRequest request;
         request.text = message;
         request.icon = MessageIcon::Error;
-        request.buttons = MessageButton::Yes | MessageButton::Abort | MessageButton::Ignore;
+        // No Yes button: there is no installer to download on this system, and a button that
+        // does nothing is worse than none.
+        request.buttons = MessageButton::Abort | MessageButton::Ignore;
         request.defaultButton = MessageButton::Abort;
         answer = dialogService().showMessage(request);
     }
     if (answer == MessageButton::Ignore)
         return;
-    // Abort and Yes: no service for this run. (There is no installer to download on this system.)
+    // Abort: no service for this run.
     timer_.stop();
     available_ = {};
     FMarkedList.clear();
     refillCombo();
 }
 
-void TInstrumentList::setDevList(const TPyValue& value)
+void TInstrumentList::applyDeviceList(const TServiceDeviceList& answer)
 {
-    if (value.kind != TPyValue::Kind::List)
-        return;
-    available_.DevList = TextsOf(value);
+    available_.DevList = answer.names;
     FMarkedList = available_.DevList;
     refillCombo();
-}
-
-void TInstrumentList::setDevIds(const TPyValue& value)
-{
-    if (value.kind != TPyValue::Kind::List)
-        return;
-    available_.DevIds = TextsOf(value);
+    available_.DevIds = answer.ids;
     FMarkedIds = available_.DevIds;
-}
-
-void TInstrumentList::setBlockers(const TPyValue& value)
-{
-    if (value.kind != TPyValue::Kind::List)
-        return;
-    available_.Blocker.clear();
-    for (const TPyValue& item : value.items) {
-        TBlocker blocker;
-        if (!item.items.empty()) {
-            blocker.Active = item.items[0].text == QStringLiteral("True");
-            blocker.App = item.items.size() > 1 ? item.items[1].text : QString();
-            blocker.Host = item.items.size() > 2 ? item.items[2].text : QString();
-            blocker.User = item.items.size() > 3 ? item.items[3].text : QString();
-        }
-        available_.Blocker.push_back(blocker);
-    }
+    available_.Blocker = answer.blockers;
     FMarkedBlocker = available_.Blocker;
-}
-
-void TInstrumentList::setStates(const TPyValue& value)
-{
-    if (value.kind != TPyValue::Kind::List)
-        return;
-    available_.DevStates.clear();
-    for (const TPyValue& item : value.items)
-        available_.DevStates.push_back(static_cast<int>(item.integer));
+    available_.DevStates = answer.states;
     FMarkedStates.clear();
     for (std::size_t i = 0; i < combo_.entries.size(); ++i)
         combo_.entries[i].icon =
@@ -291,42 +161,40 @@ void TInstrumentList::setStates(const TPyValue& value)
     if (const TComboEntry* chosen = combo_.selectedEntry())
         FMarkedStates.push_back(chosen->icon);
     refillCombo();
-    applyServiceResult();
+    // The states may have changed under the reservations this program holds.
+    Q_EMIT changed();
+    cbbInstrumentsSelect();
 }
 
-void TInstrumentList::applyServiceResult()
+void TInstrumentList::applyAnswer(const QString& devId, const TServiceAnswer& answer,
+                                  const TReservationAnswer* reservation)
 {
-    if (!IsSuccess(ErrorCode)) {
-        const QString message = Error;
-        ErrorCode = 0;
-        throw std::runtime_error(message.toStdString());
-    }
-    if (!FDevId.isEmpty()) {
+    if (!answer.succeeded())
+        throw std::runtime_error(answer.error.toStdString());
+    if (answer.reservationState == kStateAvailable) {
+        std::erase_if(connected_, [&](const TInstrument& i) { return i.DevId == devId; });
+    } else if (answer.reservationState == kStateReservedByMe && reservation &&
+               reservation->socket) {
         TInstrument instrument;
-        instrument.DevId = FDevId;
-        instrument.DevFamily = FDevFamily;
-        instrument.DevType = FDevType;
-        instrument.DevName = FDevName;
-        instrument.SerialNumber = FSerialNumber;
-        instrument.Host = FHost;
-        instrument.ComSocket = {FPort, FIp};
-        instrument.State = {FReservationState, ErrorCode, Error};
-        instrument.InstrId = InstrIdOf(FDevId);
+        instrument.DevId = devId;
+        instrument.DevFamily = reservation->devFamily;
+        instrument.DevType = reservation->devType;
+        instrument.DevName = reservation->devName;
+        instrument.SerialNumber = reservation->serialNumber;
+        instrument.Host = reservation->host;
+        instrument.ComSocket = *reservation->socket;
+        instrument.State = {answer.reservationState, answer.errorCode, answer.error};
+        instrument.InstrId = InstrIdOf(devId);
         instrument.BaseUrl = QStringLiteral("http://%1:%2").arg(ZfdIp).arg(zfdPortNumber());
         instrument.Blocker = BlockerOf(App);
-        if (FReservationState == kStateAvailable) {
-            std::erase_if(connected_, [&](const TInstrument& i) { return i.DevId == FDevId; });
-        } else if (FReservationState == kStateReservedByMe && socketOfThisReservation_) {
-            const auto it = std::find_if(connected_.begin(), connected_.end(),
-                                         [&](const TInstrument& i) { return i.DevId == FDevId; });
-            if (it == connected_.end())
-                connected_.push_back(instrument);
-            else
-                *it = instrument; // a new reservation replaces a stale socket
-        }
+        const auto it = std::find_if(connected_.begin(), connected_.end(),
+                                     [&](const TInstrument& i) { return i.DevId == devId; });
+        if (it == connected_.end())
+            connected_.push_back(instrument);
+        else
+            *it = instrument; // a new reservation replaces a stale socket
     }
-    if (OnChange)
-        OnChange();
+    Q_EMIT changed();
     cbbInstrumentsSelect();
 }
 
@@ -334,23 +202,9 @@ void TInstrumentList::GetConnection(const QString& DevId, bool showError)
 {
     const bool wasEnabled = combo_.enabled;
     combo_.enabled = false;
-    FDevId = DevId;
-    // Nothing of an earlier answer may end up in this reservation's entry.
-    FIp.clear();
-    FPort = 0;
-    FReservationState = 0;
-    FDevFamily = 0;
-    FDevType = 0;
-    FDevName.clear();
-    FSerialNumber = 0;
-    FHost.clear();
-    socketOfThisReservation_ = false;
     try {
-        if (!engine_)
-            throw std::runtime_error("The registration service client is not initialised");
-        engine_->setText(QStringLiteral("mk_dev_id"), DevId);
-        engine_->setText(QStringLiteral("mk_app"), App);
-        engine_->run(kReservationText);
+        const TReservationAnswer answer = client().reserve(App, DevId);
+        applyAnswer(DevId, answer, &answer);
     } catch (const EPythonError& error) {
         combo_.enabled = wasEnabled;
         if (!IsPythonValueError(error))
@@ -367,12 +221,7 @@ void TInstrumentList::GetConnection(const QString& DevId, bool showError)
 
 void TInstrumentList::ReleaseDevId(const QString& DevId)
 {
-    if (!engine_)
-        throw std::runtime_error("The registration service client is not initialised");
-    // The result applies to this id, not to the one reserved last.
-    FDevId = DevId;
-    engine_->setText(QStringLiteral("mk_dev_id"), DevId);
-    engine_->run(kReleaseText);
+    applyAnswer(DevId, client().release(DevId), nullptr);
 }
 
 int TInstrumentList::getDeviceState(const QString& devId) const
@@ -428,8 +277,7 @@ void TInstrumentList::refillCombo()
     }
     if (available_.DevList.isEmpty())
         combo_.hint = translate(kContext, "No measuring device available");
-    if (OnComboChanged)
-        OnComboChanged();
+    Q_EMIT comboChanged();
 }
 
 void TInstrumentList::selectEntry(int index)
@@ -463,18 +311,15 @@ void TInstrumentList::cbbInstrumentsSelect()
                                    {blocker.User, blocker.Host, blocker.App})
                           : translate(kContext, "Choose a measuring device");
     }
-    if (OnComboChanged)
-        OnComboChanged();
-    if (!OnSelect)
-        return;
+    Q_EMIT comboChanged();
     if (index < 0 || available_.DevIds.size() < static_cast<qsizetype>(combo_.entries.size()) ||
         !complete) {
-        OnSelect(index, QString(), QString(), 0);
+        Q_EMIT selected(index, QString(), QString(), 0);
         return;
     }
     const std::size_t at = static_cast<std::size_t>(index);
-    OnSelect(index, combo_.entries[at].text, available_.DevIds.value(index),
-             at < available_.DevStates.size() ? available_.DevStates[at] : 0);
+    Q_EMIT selected(index, combo_.entries[at].text, available_.DevIds.value(index),
+                    at < available_.DevStates.size() ? available_.DevStates[at] : 0);
 }
 
 void TInstrumentList::cbbInstrumentsDropDown()
@@ -504,7 +349,7 @@ void TInstrumentList::settle() const
 void TInstrumentList::ScanClick()
 {
     try {
-        runGuarded({QStringLiteral("app_adapter.scan()")});
+        client().scan();
     } catch (const std::exception& error) {
         qCDebug(lcInstrument) << "Scan:" << error.what();
     }

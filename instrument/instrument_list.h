@@ -2,26 +2,29 @@
 // The registration service's instruments as the program sees them: the service's list with
 // states and blockers, the entry chosen in the drop-down (the marked lists), the instruments this
 // program has reserved (ConnectedInstruments), and the reservation and release of one device.
-// All service calls are Python texts run in the embedded runtime; their answers come back
-// through bridge variables.
+// The service is reached through TRegistrationClient, one typed answer per call.
 //
-// Values from outside (device ids, the client identity, the service address) never become Python
-// source: they are set as str and int objects in __main__ and the texts name those variables.
-// The device filter is an expression of the program itself; it is evaluated with nothing but
-// `list` and `range` in reach.
-//
-// The drop-down itself is a window; here it is the plain model `TInstrumentCombo`, which the frame
-// shows after every change.
+// The drop-down itself is a window; here it is the plain model `TInstrumentCombo`, which the
+// chooser shows on comboChanged. The list belongs to the instrument services, not to a window: the
+// chooser and the main window are views of it and follow its signals.
+
+// What the list tells its views:
+//   changed()       a reservation or release was applied
+//   comboChanged()  the drop-down's model changed
+//   selected(...)   an entry was chosen (or the refresh re-applied the choice); empty name and id
+//                   when nothing complete is chosen
 
 #include "instrument/error_texts.h"
 #include "instrument/instrument_operations.h"
 #include "instrument/instrument_records.h"
 #include "instrument/python_session.h"
+#include "instrument/registration_client.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <functional>
+#include <optional>
 #include <vector>
 
 struct TComboEntry
@@ -47,8 +50,10 @@ struct TInstrumentCombo
     }
 };
 
-class TInstrumentList : public TInstrumentListAccess
+class TInstrumentList : public QObject, public TInstrumentListAccess
 {
+    Q_OBJECT
+
 public:
     static constexpr int kRefreshMs = 5000;
     static constexpr int kServiceSettleMs = 1000;
@@ -60,7 +65,7 @@ public:
     TInstrumentList(const TInstrumentList&) = delete;
     TInstrumentList& operator=(const TInstrumentList&) = delete;
 
-    // Binds the bridge variables, runs the set-up text, then the first GetDeviceList.
+    // Sets the client up in the engine, then runs the first GetDeviceList.
     void Initialize(TPythonSession& engine);
     void GetDeviceList();
     // Reserves the device and learns its socket. A service error code raises std::runtime_error
@@ -101,13 +106,9 @@ public:
     bool HideRemoteDevices = false;
     int settleMs = kServiceSettleMs; // wait after a scan or a steal before the refresh
 
-    // Events.
-    std::function<void()> OnChange;
-    std::function<void(int index, const QString& name, const QString& id, int state)> OnSelect;
-    // Replaces the service-not-answering question when set (buttons Abort and Ignore).
+    // Replaces the service-not-answering question when set (buttons Abort and Ignore). A question
+    // with an answer, not an event: one receiver at most.
     TErrorEvent OnError;
-    // Called after every change of the drop-down's model.
-    std::function<void()> OnComboChanged;
 
     // The instrument id of a device id: its part before the first ".", trimmed.
     static QString InstrIdOf(const QString& devId);
@@ -115,19 +116,23 @@ public:
     static TBlocker BlockerOf(const QString& app);
     int zfdPortNumber() const;
 
+Q_SIGNALS:
+    void changed();
+    void comboChanged();
+    void selected(int index, const QString& name, const QString& id, int state);
+
 private:
-    void bindVariables();
-    void setDevList(const TPyValue& value);
-    void setDevIds(const TPyValue& value);
-    void setBlockers(const TPyValue& value);
-    void setStates(const TPyValue& value);
-    void applyServiceResult();
+    TRegistrationClient& client();
+    void applyDeviceList(const TServiceDeviceList& answer);
+    // Applies a reservation's or release's answer to the reservations this program holds; a
+    // service error raises std::runtime_error with the service's text.
+    void applyAnswer(const QString& devId, const TServiceAnswer& answer,
+                     const TReservationAnswer* reservation);
     void refillCombo();
     void serviceNotAnswering();
-    void runGuarded(const QStringList& lines);
     void settle() const;
 
-    TPythonSession* engine_ = nullptr;
+    std::optional<TRegistrationClient> client_;
     TDeviceList available_;
     QStringList FMarkedList;
     QStringList FMarkedIds;
@@ -137,20 +142,4 @@ private:
     TInstrumentCombo combo_;
     QTimer timer_;
     bool refreshing_ = false;
-
-    // The last service answer.
-    QString FDevId;
-    QString FIp;
-    std::int32_t FPort = 0;
-    std::int32_t FReservationState = 0;
-    std::int32_t FDevFamily = 0;
-    std::int32_t FDevType = 0;
-    QString FDevName;
-    std::int32_t FSerialNumber = 0;
-    QString FHost;
-    QString Error;
-    std::int32_t ErrorCode = 0;
-    QString EncodedId;
-    // The socket fields arrived with the reservation under way.
-    bool socketOfThisReservation_ = false;
 };

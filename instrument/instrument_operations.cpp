@@ -3,6 +3,7 @@
 #include "core/model/result_codes.h"
 #include "instrument/command_exchange.h"
 #include "instrument/instrument_log.h"
+#include "instrument/instrument_session.h"
 
 #include <exception>
 
@@ -37,19 +38,17 @@ std::uint8_t TInstrumentOperations::ExecuteOnInstruments(TInstrumentListAccess* 
 {
     if (!list)
         return kResultTcpConnectionFailed;
-    if (OnBeforeExecute) {
-        try {
-            OnBeforeExecute(Sender);
-        } catch (const std::exception& error) {
-            qCDebug(lcInstrument) << "OnBeforeExecute:" << error.what();
-            return kResultUnknownError;
-        }
+    try {
+        Q_EMIT beforeExecute(Sender);
+    } catch (const std::exception& error) {
+        qCDebug(lcInstrument) << "beforeExecute:" << error.what();
+        return kResultUnknownError;
     }
 
     const QStringList ids = idsToServe(*list, DevId);
     std::uint8_t result = ids.isEmpty() ? kResultTcpConnectionFailed : kResultOk;
     for (const QString& id : ids) {
-        exchange_.CurrentDevId = id;
+        const TInstrumentSession session(exchange_, id);
         result = kResultOk;
         bool connected = false;
         try {
@@ -62,7 +61,7 @@ std::uint8_t TInstrumentOperations::ExecuteOnInstruments(TInstrumentListAccess* 
             result = kResultTcpConnectionFailed;
         } else {
             try {
-                action(Sender, result);
+                action(session, Sender, result);
             } catch (const std::exception& error) {
                 qCDebug(lcInstrument) << "Instrument action:" << error.what();
                 result = kResultUnknownError;
@@ -79,13 +78,11 @@ std::uint8_t TInstrumentOperations::ExecuteOnInstruments(TInstrumentListAccess* 
             break;
     }
 
-    if (OnAfterExecute) {
-        try {
-            OnAfterExecute(Sender);
-        } catch (const std::exception& error) {
-            qCDebug(lcInstrument) << "OnAfterExecute:" << error.what();
-            result = kResultUnknownError;
-        }
+    try {
+        Q_EMIT afterExecute(Sender);
+    } catch (const std::exception& error) {
+        qCDebug(lcInstrument) << "afterExecute:" << error.what();
+        result = kResultUnknownError;
     }
     return result;
 }
@@ -120,6 +117,7 @@ bool TInstrumentOperations::ConnectInstrument(TInstrumentListAccess& list, const
 bool TInstrumentOperations::CloseInstrument(TInstrumentListAccess& list, const QString& DevId)
 {
     bool closed = true;
+    const TInstrumentSession session(exchange_, DevId);
     try {
         exchange_.LogoutCurrent(false);
         exchange_.connection().TcpDisconnect();

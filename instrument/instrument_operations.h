@@ -1,18 +1,20 @@
 #pragma once
 // The one door through which the program works on instruments: for each instrument to serve,
 // reserve it through the registration service, connect, run the action, log out, disconnect and
-// release, all between the main window's hooks that disable and re-enable the device actions.
+// release, all between the signals on which the main window disables and re-enables the device
+// actions. The action gets the session of the instrument it serves.
 
 #include "instrument/instrument_records.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-class QObject;
 class TCommandExchange;
+class TInstrumentSession;
 
 // What the access routine needs of the instrument list.
 class TInstrumentListAccess
@@ -33,12 +35,14 @@ public:
     virtual void ReleaseDevId(const QString& devId) = 0;
 };
 
-// The action: sends commands to the instrument CurrentDevId names and sets Error (0 = success).
-using TInstrumentAction = std::function<void(QObject* Sender, std::uint8_t& Error)>;
-using TExecuteHook = std::function<void(QObject* Sender)>;
+// The action: sends commands to the session's instrument and sets Error (0 = success).
+using TInstrumentAction =
+    std::function<void(const TInstrumentSession& session, QObject* Sender, std::uint8_t& Error)>;
 
-class TInstrumentOperations
+class TInstrumentOperations : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit TInstrumentOperations(TCommandExchange& exchange);
 
@@ -57,9 +61,11 @@ public:
     // release raises.
     bool CloseInstrument(TInstrumentListAccess& list, const QString& DevId);
 
-    // Installed by the main window; cleared with the communication window.
-    TExecuteHook OnBeforeExecute;
-    TExecuteHook OnAfterExecute;
+Q_SIGNALS:
+    // Around every run; a receiver that raises makes the run's result 23 (before it: nothing is
+    // served and afterExecute is not emitted).
+    void beforeExecute(QObject* Sender);
+    void afterExecute(QObject* Sender);
 
 private:
     QStringList idsToServe(const TInstrumentListAccess& list, const QString& DevId) const;

@@ -5,7 +5,7 @@
 // TEmbeddedPythonSession runs them in the program's runtime; tests may also run them in another
 // interpreter.
 
-#include "core/settings/python_runtime.h"
+#include "core/python/python_runtime.h"
 
 #include <QString>
 #include <QStringList>

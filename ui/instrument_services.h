@@ -2,9 +2,10 @@
 // The instrument side that the main window works with, created once at start-up before the main
 // window, in the order the parts depend on each other: the link, the command exchange with the
 // login windows as its login prompt, the access routine, the communication window (which shows
-// the read-out), the period and start-sampling dialogs, and the registration-service client's
-// Python session. The main window installs the access routine's hooks and clears them when it
-// goes; everything here outlives it.
+// the read-out), the period and start-sampling dialogs, the registration-service client's Python
+// session and the instrument list (instruments, states, reservations, the refresh timer). The
+// main window and its chooser are views: they follow the signals of the access routine and the
+// list, and everything here outlives them.
 //
 // The settings that come from the start-up data module (service address, clock flag, temporary
 // folder) and the two dialogs are reached through replaceable members, so that tests can run the
@@ -13,6 +14,7 @@
 #include "core/model/records.h"
 #include "instrument/command_exchange.h"
 #include "instrument/frame_transport.h"
+#include "instrument/instrument_list.h"
 #include "instrument/instrument_operations.h"
 #include "instrument/login_registry.h"
 #include "instrument/python_session.h"
@@ -54,6 +56,8 @@ public:
     TPeriodSelectionForm periodForm;
     TStartSamplingDialog startSamplingDialog;
     std::unique_ptr<TPythonSession> python;
+    // After the Python session: it releases what it still holds through that session.
+    TInstrumentList instrumentList;
 
     // The registration service's address for the client identity; false when none is configured.
     std::function<bool(QString& ip, QString& port, const QString& application)> getZfdValues;

@@ -7,6 +7,7 @@
 #include "core/text/format.h"
 #include "ui/application_actions.h"
 #include "ui/file_actions.h"
+#include "ui/instrument_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/main_actions.h"
@@ -73,8 +74,12 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     followWorkspace();
     files_ = &addController<TFileActions>();
     addController<TApplicationActions>();
-    createInstrumentList();
-    connectInstrumentActions();
+    instruments_ = &addController<TInstrumentActions>();
+}
+
+TV4Main::~TV4Main()
+{
+    instruments_->detachFromWindow();
 }
 
 QAction* TV4Main::action(const QString& name) const
@@ -125,7 +130,7 @@ void TV4Main::createMenus()
 
 void TV4Main::createToolbar()
 {
-    acXToolBar = addToolBar(QStringLiteral("acXToolBar"));
+    acXToolBar = addToolBar(Tr("Toolbar"));
     acXToolBar->setObjectName(QStringLiteral("acXToolBar"));
     acXToolBar->setMovable(false);
     acXToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -205,7 +210,8 @@ void TV4Main::applyActionState()
     action(QStringLiteral("acSaveAs"))->setEnabled(files.SaveCopy);
     action(QStringLiteral("acExport"))->setEnabled(files.Export);
     action(QStringLiteral("acPrint"))->setEnabled(files.Print);
-    applyInstrumentListState();
+    if (instruments_)
+        instruments_->applyChooserState();
 }
 
 void TV4Main::followWorkspace()

@@ -12,16 +12,14 @@
 #include <QHash>
 #include <QMainWindow>
 #include <cstdint>
-#include <map>
 
 class QAction;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class TFileActions;
+class TInstrumentActions;
 class TInstrumentPage;
-class TfrmInstrumentList;
-class TusersManager;
 
 class TV4Main : public QMainWindow, public TMainWindowHost
 {
@@ -41,6 +39,8 @@ public:
 
     // Opening files and folders, also for the command line.
     TFileActions& files() const { return *files_; }
+    // The instrument side (the start-up hooks its list up before the window shows).
+    TInstrumentActions& instruments() const { return *instruments_; }
     // The controller of that type (tests, the start-up); nullptr when there is none.
     template <typename Controller> Controller* controller() const
     {
@@ -50,19 +50,6 @@ public:
     void DisableDeviceActions() override;
     void AfterDeviceOperation(const TInstrumentChoice& choice) override;
     void UpdateDeviceActions(const TInstrumentChoice& choice) override;
-
-    // Instrument side. Hooks the instrument list up: client identity, service address, first
-    // device list (its question comes before the window shows), refresh timer. Call once,
-    // before the window is first shown.
-    void initInstrumentList();
-    // Refreshes the instrument list at once, then re-evaluates the instrument actions.
-    void UpdateDeviceActions();
-    // After every change of the instrument list: drop-down width, state of the selection.
-    void OnListChange();
-    // What the chooser shows now, for the action state.
-    TInstrumentChoice instrumentChoice() const;
-    // The instrument chooser under the toolbar.
-    TfrmInstrumentList* iLInstrumentListFrame = nullptr;
 
     // The view of the workspace page at a tab index; nullptr for the welcome page.
     TInstrumentPage* instrumentPage(int index) const;
@@ -90,37 +77,11 @@ private:
     // The active page or card changed: Save, Save Copy, Export and Print follow its data set.
     void activeDataChanged();
 
-    // Instrument side (main_window_instruments.cpp).
-    using TInstrumentCallback = void (TV4Main::*)(QObject* Sender, std::uint8_t& Error);
-    void createInstrumentList();
-    void connectInstrumentActions();
-    void executeOnInstrument(QAction* sender, TInstrumentCallback callback);
-    void evaluateDeviceActions();
-    void applyInstrumentListState();
-    void closeCardShowing(const QString& file);
-    void getDataCallback(QObject* Sender, std::uint8_t& Error);
-    void deleteCallback(QObject* Sender, std::uint8_t& Error);
-    void startCallback(QObject* Sender, std::uint8_t& Error);
-    void stopCallback(QObject* Sender, std::uint8_t& Error);
-    void timeCallback(QObject* Sender, std::uint8_t& Error);
-    void manageUsersCallback(QObject* Sender, std::uint8_t& Error);
-    void clearLoginCallback(QObject* Sender, std::uint8_t& Error);
-
     TMainWindowContext services_;
     TWorkspace workspace_;
     QHash<QString, QAction*> actions_;
     TMainActionState state_;
     TFileActions* files_ = nullptr;
+    TInstrumentActions* instruments_ = nullptr;
     bool shown_ = false;
-
-    // Instrument side.
-    TLocalApplication _App;
-    // Full path of the last temporary read-out file; cleared when Get Data starts.
-    QString _lastFile;
-    // The users window of each instrument id; the windows are children of this window.
-    std::map<QString, TusersManager*> _userManager;
-    int cbbsize = 0;
-    int _lastState = 0;
-    // The registration-service client started; without it the window has no instruments.
-    bool instrumentListReady_ = false;
 };

@@ -5,7 +5,7 @@
 #include "core/platform/dialog_service.h"
 #include "core/platform/environment.h"
 #include "core/platform/special_folders.h"
-#include "core/settings/python_runtime.h"
+#include "core/python/python_runtime.h"
 #include "core/settings/service_config.h"
 #include "core/text/file_paths.h"
 

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QSignalBlocker>
 
 namespace {
@@ -17,52 +15,7 @@ constexpr int kIconSize = 16;
 
 const QString kContext = QStringLiteral("TfrmInstrumentList");
 
-struct StateLook
-{
-    const char* name;
-    QColor colour;
-};
-
-StateLook LookOf(int state)
-{
-    switch (state) {
-    case 0:
-        return {"img0Missing", QColor(160, 160, 160)};
-    case 1:
-        return {"img1Available", QColor(46, 160, 67)};
-    case 2:
-        return {"img2Reserved", QColor(204, 51, 51)};
-    case 3:
-        return {"img3ReservedByMe", QColor(40, 110, 200)};
-    case 4:
-        return {"img4GreyedOut", QColor(210, 210, 210)};
-    case 5:
-        return {"img5Unused", QColor(0, 0, 0, 0)};
-    case 6:
-        return {"img6Unresponsive", QColor(230, 150, 30)};
-    default:
-        return {"img7Unused", QColor(0, 0, 0, 0)};
-    }
-}
-
 } // namespace
-
-QString InstrumentStateIconName(int state)
-{
-    return QString::fromLatin1(LookOf(state).name);
-}
-
-QIcon InstrumentStateIcon(int state)
-{
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(LookOf(state).colour);
-    painter.drawEllipse(QRectF(2, 2, kIconSize - 4, kIconSize - 4));
-    return QIcon(pixmap);
-}
 
 TInstrumentComboBox::TInstrumentComboBox(TInstrumentList& list, QWidget* parent)
     : QComboBox(parent), list_(list)
@@ -82,8 +35,9 @@ void TInstrumentComboBox::hidePopup()
     list_.setDroppedDown(false);
 }
 
-TfrmInstrumentList::TfrmInstrumentList(QWidget* parent)
-    : QWidget(parent), cbbInstruments(new TInstrumentComboBox(list_, this)), pm1(new QMenu(this)),
+TfrmInstrumentList::TfrmInstrumentList(TInstrumentList& list, QWidget* parent)
+    : QWidget(parent), list_(list), model_(new TInstrumentListModel(list, this)),
+      cbbInstruments(new TInstrumentComboBox(list_, this)), pm1(new QMenu(this)),
       Scan1(new QAction(translate(kContext, "Scan for local devices"), this)),
       StealChosenDevice1(new QAction(translate(kContext, "Steal chosen device"), this)),
       Hideremotedevices1(new QAction(translate(kContext, "Hide remote devices"), this))
@@ -92,6 +46,7 @@ TfrmInstrumentList::TfrmInstrumentList(QWidget* parent)
     cbbInstruments->setObjectName(QStringLiteral("cbbInstruments"));
     cbbInstruments->setMaxVisibleItems(kVisibleRows);
     cbbInstruments->setIconSize(QSize(kIconSize, kIconSize));
+    cbbInstruments->setModel(model_);
     pm1->setObjectName(QStringLiteral("pm1"));
     Scan1->setObjectName(QStringLiteral("Scan1"));
     StealChosenDevice1->setObjectName(QStringLiteral("StealChosenDevice1"));
@@ -118,14 +73,8 @@ TfrmInstrumentList::TfrmInstrumentList(QWidget* parent)
             [this](bool checked) { list_.setHideRemoteDevices(checked); });
     connect(cbbInstruments, &QComboBox::activated, this,
             [this](int index) { list_.selectEntry(index); });
-    list_.OnComboChanged = [this] { showModel(); };
+    connect(&list_, &TInstrumentList::comboChanged, this, &TfrmInstrumentList::showModel);
     showModel();
-}
-
-TfrmInstrumentList::~TfrmInstrumentList()
-{
-    list_.OnComboChanged = nullptr;
-    delete cbbInstruments;
 }
 
 void TfrmInstrumentList::showModel()
@@ -133,12 +82,7 @@ void TfrmInstrumentList::showModel()
     const TInstrumentCombo& model = list_.combo();
     {
         const QSignalBlocker blocker(cbbInstruments);
-        if (!model.droppedDown) {
-            cbbInstruments->clear();
-            for (const TComboEntry& entry : model.entries)
-                cbbInstruments->addItem(InstrumentStateIcon(entry.icon), entry.text,
-                                        InstrumentStateIconName(entry.icon));
-        }
+        model_->refresh();
         cbbInstruments->setCurrentIndex(model.selected);
     }
     cbbInstruments->setEnabled(model.enabled);

@@ -2,21 +2,17 @@
 // The instrument chooser under the main window's toolbar: a drop-down of the instruments that
 // the registration service reports, each with its state icon, and a pop-up menu (scan for local
 // devices, steal the chosen device, hide remote devices) that a right click anywhere on the frame
-// opens. Its rules live in TInstrumentList; the frame shows the list's drop-down model.
+// opens. It is a view: the list (owned by the instrument services) holds the rules and the
+// entries, the frame shows them through TInstrumentListModel whenever the list says they changed.
 
 #include "instrument/instrument_list.h"
+#include "instrument/windows/instrument_list_model.h"
 
 #include <QComboBox>
-#include <QIcon>
 #include <QWidget>
 
 class QAction;
 class QMenu;
-
-// The icon of a reservation state (the image list's entry of that index).
-QIcon InstrumentStateIcon(int state);
-// "img0Missing" ... "img7Unused".
-QString InstrumentStateIconName(int state);
 
 // A combo box that tells the list when its drop-down opens and closes.
 class TInstrumentComboBox : public QComboBox
@@ -37,9 +33,7 @@ class TfrmInstrumentList : public QWidget
     Q_OBJECT
 
 public:
-    explicit TfrmInstrumentList(QWidget* parent = nullptr);
-    // The controls go before the list, whose releases at the end no longer show anything.
-    ~TfrmInstrumentList() override;
+    explicit TfrmInstrumentList(TInstrumentList& list, QWidget* parent = nullptr);
 
     TInstrumentList& list() { return list_; }
     QComboBox* combo() const { return cbbInstruments; }
@@ -50,7 +44,8 @@ private:
     void showMenu(const QPoint& globalPosition);
     void withWaitCursor(void (TInstrumentList::*step)());
 
-    TInstrumentList list_;
+    TInstrumentList& list_;
+    TInstrumentListModel* model_;
     TInstrumentComboBox* cbbInstruments;
     QMenu* pm1;
     QAction* Scan1;

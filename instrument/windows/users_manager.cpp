@@ -80,10 +80,10 @@ TusersManager::TusersManager(TCommandExchange& exchange, const QString& deviceId
     updateActions();
 }
 
-void TusersManager::CreateForm(TCommandExchange& exchange, const QString& deviceId,
-                               TusersManager*& form, std::uint32_t language, std::uint8_t byteOrder)
+TusersManager* TusersManager::CreateForm(TCommandExchange& exchange, const QString& deviceId,
+                                         std::uint32_t language, std::uint8_t byteOrder)
 {
-    form = new TusersManager(exchange, deviceId, language, byteOrder);
+    return new TusersManager(exchange, deviceId, language, byteOrder);
 }
 
 int TusersManager::exec()
@@ -100,8 +100,10 @@ void TusersManager::loadUsers()
         sbHints->showMessage(
             Format(translate(kContext, "Loading user %d of %d"), {slot + 1, kUserSlots}));
     });
-    if (err != kResultOk)
+    if (err != kResultOk) {
+        ShowResultMessage(err);
         return;
+    }
     fillList();
     exchange_.LogoutCurrent(false);
 }
@@ -150,8 +152,10 @@ void TusersManager::createUser()
     TUsersCreate dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (users_.CreateInSlot(exchange_, slot, dialog.userName(), dialog.pin(), dialog.userLevel()) ==
-        kResultOk)
+    const std::uint8_t err =
+        users_.CreateInSlot(exchange_, slot, dialog.userName(), dialog.pin(), dialog.userLevel());
+    ShowResultMessage(err);
+    if (err == kResultOk)
         fillList();
 }
 
@@ -165,7 +169,7 @@ void TusersManager::deleteUsers()
         slots.push_back(selectedSlot());
     if (slots.empty())
         return;
-    users_.DeleteSlots(exchange_, slots);
+    ShowResultMessage(users_.DeleteSlots(exchange_, slots));
     fillList();
     exchange_.LogoutCurrent(false);
 }
@@ -177,11 +181,11 @@ void TusersManager::resetUser()
         return;
     TUsersCreate dialog(this);
     dialog.setUserName(users_.UserName(slot));
-    if (dialog.exec() == QDialog::Accepted) {
-        users_.CreateInSlot(exchange_, slot, dialog.userName(), dialog.pin(), dialog.userLevel());
-    } else {
-        users_.ReadSlot(exchange_, slot);
-    }
+    const std::uint8_t err = dialog.exec() == QDialog::Accepted
+                                 ? users_.CreateInSlot(exchange_, slot, dialog.userName(),
+                                                       dialog.pin(), dialog.userLevel())
+                                 : users_.ReadSlot(exchange_, slot);
+    ShowResultMessage(err);
     fillList();
 }
 
@@ -189,6 +193,7 @@ void TusersManager::disableProtection()
 {
     std::uint8_t err = 0;
     DeleteUser(exchange_, kDisablePinProtection, err);
+    ShowResultMessage(err);
     exchange_.LogoutCurrent(false);
 }
 

@@ -23,9 +23,9 @@ public:
     TusersManager(TCommandExchange& exchange, const QString& deviceId, std::uint32_t language,
                   std::uint8_t byteOrder, QWidget* parent = nullptr);
 
-    // Creates the window for one instrument into `form`.
-    static void CreateForm(TCommandExchange& exchange, const QString& deviceId,
-                           TusersManager*& form, std::uint32_t language, std::uint8_t byteOrder);
+    // Creates the window for one instrument; the caller owns it.
+    static TusersManager* CreateForm(TCommandExchange& exchange, const QString& deviceId,
+                                     std::uint32_t language, std::uint8_t byteOrder);
 
     // Reads the users, then shows the window modally.
     int exec() override;

@@ -4,6 +4,7 @@
 
 #include "exchange_fixture.h"
 #include "instrument/instrument_commands.h"
+#include "instrument/instrument_session.h"
 #include "tests/support/simulator/simulator_process.h"
 
 #include <QJsonArray>
@@ -14,9 +15,8 @@ struct SimulatedInstrument
 {
     explicit SimulatedInstrument(const QString& scenarioFile, const QJsonArray& faults = {})
         : simulator(withFaults(SimulatorProcess::bundledScenario(scenarioFile), faults)),
-          exchange(connection, logins)
+          exchange(connection, logins), session(exchange, QStringLiteral("sim-7"))
     {
-        exchange.CurrentDevId = QStringLiteral("sim-7");
         logins.setPrompt(&prompt);
     }
 
@@ -40,6 +40,7 @@ struct SimulatedInstrument
     TTcpIpConnection connection{PatientTimeouts()};
     TLoginRegistry logins;
     TCommandExchange exchange;
+    TInstrumentSession session;
     ScriptedLoginPrompt prompt;
     ScriptedDialogService dialogs;
 };
@@ -231,7 +232,8 @@ TEST(CommandsSimulator, SilenceAndBrokenFramesEndWithTheirResults)
         EXPECT_EQ(err, expected);
         instrument.connection.setTimeouts(PatientTimeouts());
     }
-    EXPECT_EQ(instrument.dialogs.messages().size(), 3u);
+    // The commands only return their codes; the operation that ends reports them.
+    EXPECT_TRUE(instrument.dialogs.messages().empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Answers that the command exchange interprets itself, and that every failure is shown at once.
+// Answers that the command exchange interprets itself; it shows none of its failures (the
+// operation that ends reports them).
 
 #include "core/model/result_codes.h"
 #include "exchange_fixture.h"
@@ -12,7 +13,7 @@ struct AnswerCase
     std::uint8_t result;
 };
 
-TEST_F(ExchangeFixture, ControlAnswersOfTheLinkBecomeResultCodesAndAreShown)
+TEST_F(ExchangeFixture, ControlAnswersOfTheLinkBecomeResultCodesShownToNobody)
 {
     const std::vector<AnswerCase> cases = {
         {"acknowledge", PeerReply::control({10}), 0},
@@ -32,9 +33,7 @@ TEST_F(ExchangeFixture, ControlAnswersOfTheLinkBecomeResultCodesAndAreShown)
         std::uint8_t flag = 1;
         std::uint8_t answerLength = 0;
         EXPECT_EQ(exchange.ExecCommand(flag, 1, answerLength, payload), c.result);
-        const QStringList expected =
-            c.result == 0 ? QStringList() : QStringList{ResultMessageText(c.result)};
-        EXPECT_EQ(dialogs.messageTexts(), expected);
+        EXPECT_EQ(dialogs.messageTexts(), QStringList());
     }
 }
 
@@ -55,16 +54,16 @@ TEST_F(ExchangeFixture, LogoutCurrentOnlyForAnInstrumentWithALogin)
 {
     EXPECT_EQ(exchange.LogoutCurrent(false), 0);
     EXPECT_EQ(peer.requestCount(), 0u);
-    EXPECT_EQ(logins.find(exchange.CurrentDevId), nullptr);
+    EXPECT_EQ(logins.find(exchange.servedDevId()), nullptr);
 
     peer.queueControl({10});
     EXPECT_EQ(exchange.LogoutCurrent(true), 0);
-    ASSERT_NE(logins.find(exchange.CurrentDevId), nullptr);
+    ASSERT_NE(logins.find(exchange.servedDevId()), nullptr);
 
-    logins.find(exchange.CurrentDevId)->_loggedIn = true;
+    logins.find(exchange.servedDevId())->_loggedIn = true;
     peer.queueControl({10});
     EXPECT_EQ(exchange.LogoutCurrent(false), 0);
-    EXPECT_FALSE(logins.find(exchange.CurrentDevId)->_loggedIn);
+    EXPECT_FALSE(logins.find(exchange.servedDevId())->_loggedIn);
     EXPECT_EQ(peer.requestPayloads(), (std::vector<PeerBytes>{{55}, {55}}));
 }
 

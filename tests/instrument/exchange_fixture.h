@@ -4,6 +4,7 @@
 // silent, so that no load of the machine turns a late answer into silence.
 
 #include "instrument/command_exchange.h"
+#include "instrument/instrument_session.h"
 #include "instrument/login_registry.h"
 #include "tests/instrument/test_timeouts.h"
 #include "tests/support/peer/frame_peer.h"
@@ -75,13 +76,13 @@ protected:
         ASSERT_TRUE(peer.listening());
         ASSERT_TRUE(connection.TcpConnect(peer.host(), peer.port()));
         logins.setPrompt(&prompt);
-        exchange.CurrentDevId = QStringLiteral("dev-7");
     }
 
     TestFramePeer peer;
     TTcpIpConnection connection{PatientTimeouts()};
     TLoginRegistry logins;
     TCommandExchange exchange{connection, logins};
+    TInstrumentSession session{exchange, QStringLiteral("dev-7")};
     ScriptedLoginPrompt prompt;
     ScriptedDialogService dialogs;
 };

@@ -36,7 +36,7 @@ protected:
 
     TLoginState& rememberAnna()
     {
-        TLoginState& state = logins.obtain(exchange.CurrentDevId);
+        TLoginState& state = logins.obtain(exchange.servedDevId());
         state._succeeded = true;
         state._loggedIn = false;
         state._userName = QStringLiteral("anna");
@@ -72,15 +72,15 @@ TEST_F(LoginTest, LoginRequiredAgainAfterTheSilentLoginShowsTheWindow)
     peer.queueControl({10});
     peer.queueControl({10});
     EXPECT_EQ(sendCommand(), 0);
-    EXPECT_EQ(prompt.askedFor, std::vector<QString>{exchange.CurrentDevId});
+    EXPECT_EQ(prompt.askedFor, std::vector<QString>{exchange.servedDevId()});
     EXPECT_EQ(peer.requestPayloads(),
               (std::vector<PeerBytes>{{kCommand}, kAnnaLogin, {kCommand}, kAnnaLogin, {kCommand}}));
 }
 
 TEST_F(LoginTest, FirstLoginRequestOfAnInstrumentCreatesItsLoginAndShowsTheWindow)
 {
-    exchange.CurrentDevId = QStringLiteral("dev-new");
-    ASSERT_EQ(logins.find(exchange.CurrentDevId), nullptr);
+    const TInstrumentSession newDevice(exchange, QStringLiteral("dev-new"));
+    ASSERT_EQ(logins.find(exchange.servedDevId()), nullptr);
     prompt.queueLogin(QStringLiteral("anna"), 1234);
     peer.queueControl({29});
     peer.queueControl({10});
@@ -94,13 +94,13 @@ TEST_F(LoginTest, FirstLoginRequestOfAnInstrumentCreatesItsLoginAndShowsTheWindo
     EXPECT_EQ(logins.find(QStringLiteral("dev-7")), nullptr);
 }
 
-TEST_F(LoginTest, CancelledLoginGives41AndItsMessage)
+TEST_F(LoginTest, CancelledLoginGives41WithoutAMessage)
 {
     prompt.queueCancel();
     peer.queueControl({29});
     EXPECT_EQ(sendCommand(), 41);
     EXPECT_EQ(peer.requestPayloads(), (std::vector<PeerBytes>{{kCommand}}));
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{ResultMessageText(41)});
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(LoginTest, WithoutALoginWindowTheLoginCountsAsCancelled)
@@ -116,11 +116,10 @@ TEST_F(LoginTest, AFailedSilentLoginLeadsToTheWindowNotToAnotherSilentTry)
     {
         const char* name;
         PeerReply loginAnswer;
-        QStringList messages;
     };
     const std::vector<Case> cases = {
-        {"login refused", PeerReply::control({30, 0}), {ResultMessageText(41)}},
-        {"login lost", PeerReply::control({232}), {ResultMessageText(3), ResultMessageText(41)}},
+        {"login refused", PeerReply::control({30, 0})},
+        {"login lost", PeerReply::control({232})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +134,7 @@ TEST_F(LoginTest, AFailedSilentLoginLeadsToTheWindowNotToAnotherSilentTry)
         EXPECT_EQ(prompt.askedFor.size(), 1u);
         EXPECT_FALSE(state._succeeded);
         EXPECT_FALSE(state._loggedIn);
-        EXPECT_EQ(dialogs.messageTexts(), c.messages);
+        EXPECT_TRUE(dialogs.messages().empty());
     }
 }
 
@@ -171,8 +170,8 @@ TEST_F(LoginTest, LoginRequiredForTheLoginItselfEnds)
         EXPECT_EQ(sendCommand(), 41);
         const std::size_t sent = peer.requestCount() - before;
         EXPECT_EQ(sent, remembered ? 5u : 3u);
-        EXPECT_FALSE(logins.obtain(exchange.CurrentDevId).loginInProgress);
-        EXPECT_FALSE(logins.obtain(exchange.CurrentDevId)._loggedIn);
+        EXPECT_FALSE(logins.obtain(exchange.servedDevId()).loginInProgress);
+        EXPECT_FALSE(logins.obtain(exchange.servedDevId())._loggedIn);
     }
 }
 
@@ -181,7 +180,7 @@ TEST_F(LoginTest, ADataBlockStartingWith29IsNoLoginRequest)
     peer.queueData({29, 1, 2});
     EXPECT_EQ(sendCommand(), 0);
     EXPECT_TRUE(prompt.askedFor.empty());
-    EXPECT_EQ(logins.find(exchange.CurrentDevId), nullptr);
+    EXPECT_EQ(logins.find(exchange.servedDevId()), nullptr);
     EXPECT_EQ(peer.requestCount(), 1u);
 }
 

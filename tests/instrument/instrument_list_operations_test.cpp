@@ -3,6 +3,7 @@
 
 #include "core/model/result_codes.h"
 #include "instrument/instrument_commands.h"
+#include "instrument/instrument_session.h"
 #include "instrument_list_fixture.h"
 #include "readout_fixture.h"
 
@@ -34,13 +35,13 @@ TEST_P(ServedInstrumentTest, TheSelectedInstrumentIsReservedServedAndReleased)
 {
     initialize({Device(QStringLiteral("SIM.4711.1"), 1, simulator.port())});
     std::uint8_t actionResult = 99;
-    const std::uint8_t result =
-        operations.ExecuteOnInstruments(list.get(),
-                                        [&](QObject*, std::uint8_t& error) {
-                                            StopMeasurement(exchange, error);
-                                            actionResult = error;
-                                        },
-                                        &sender, {});
+    const std::uint8_t result = operations.ExecuteOnInstruments(
+        list.get(),
+        [&](const TInstrumentSession& served, QObject*, std::uint8_t& error) {
+            StopMeasurement(served.exchange(), error);
+            actionResult = error;
+        },
+        &sender, {});
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(actionResult, 0);
@@ -91,8 +92,8 @@ TEST_P(ServedInstrumentTest, ReserveAndReleaseStayPairedWhenThingsFail)
         const std::size_t before = instrumentRequests().size();
         const std::uint8_t result = operations.ExecuteOnInstruments(
             list.get(),
-            [&](QObject*, std::uint8_t& error) {
-                StopMeasurement(exchange, error);
+            [&](const TInstrumentSession& served, QObject*, std::uint8_t& error) {
+                StopMeasurement(served.exchange(), error);
                 if (c.actionRaises)
                     throw std::runtime_error("the action failed");
             },

@@ -27,9 +27,10 @@ TEST_P(InstrumentListTest, RefreshListsFilteredDevicesWithStateIconsAndSelectsTh
     QJsonObject remote = Device(QStringLiteral("FAR.1"), 6);
     remote.insert("local", false);
     std::vector<std::tuple<int, QString, QString, int>> selected;
-    list->OnSelect = [&](int index, const QString& name, const QString& id, int state) {
-        selected.emplace_back(index, name, id, state);
-    };
+    QObject::connect(list.get(), &TInstrumentList::selected,
+                     [&](int index, const QString& name, const QString& id, int state) {
+                         selected.emplace_back(index, name, id, state);
+                     });
 
     initialize({Device(QStringLiteral("ABC.1.2")), busy, foreign, remote});
 
@@ -97,7 +98,7 @@ TEST_P(InstrumentListTest, AnIdFullOfQuotesIsPassedAsItIsAndRunsNoCode)
 TEST_P(InstrumentListTest, ReservationMakesAnEntryAndTheReleaseRemovesIt)
 {
     int changes = 0;
-    list->OnChange = [&] { ++changes; };
+    QObject::connect(list.get(), &TInstrumentList::changed, [&] { ++changes; });
     initialize({Device(QStringLiteral("ABC.1.2"), 1, 50123)});
     list->GetConnection(QStringLiteral("ABC.1.2"), true);
 
@@ -212,7 +213,10 @@ TEST_P(InstrumentListTest, ServiceThatDoesNotAnswerAsksOnceAndAbortStopsTheRefre
         "Error acquiring the list of connected instruments.\n\nThe QUELT Registration Server"));
     EXPECT_TRUE(asked.text.contains("not running.\n\nPress Abort to proceed"));
     EXPECT_TRUE(asked.text.endsWith("if you made sure that the Zemforder is running."));
-    EXPECT_EQ(asked.buttons, MessageButton::Yes | MessageButton::Abort | MessageButton::Ignore);
+    // No Yes ("download and install now"), neither as a button nor as a hint: there is nothing
+    // to download here.
+    EXPECT_TRUE(asked.text.contains("to QUELT hardware.\nPress Ignore to ignore"));
+    EXPECT_EQ(asked.buttons, MessageButton::Abort | MessageButton::Ignore);
     EXPECT_EQ(asked.defaultButton, MessageButton::Abort);
     EXPECT_TRUE(list->timer().isActive());
     EXPECT_EQ(list->combo().entries.size(), 1u);
@@ -247,7 +251,8 @@ TEST_P(InstrumentListTest, ASelectedDeviceThatLeavesStaysWithIconZeroAndNoId)
     initialize({Device(QStringLiteral("A.1")), Device(QStringLiteral("B.1"))});
     list->selectEntry(1);
     std::vector<QString> ids;
-    list->OnSelect = [&](int, const QString&, const QString& id, int) { ids.push_back(id); };
+    QObject::connect(list.get(), &TInstrumentList::selected,
+                     [&](int, const QString&, const QString& id, int) { ids.push_back(id); });
     writeDevices({Device(QStringLiteral("A.1"))});
     list->timerTimer();
     EXPECT_EQ(Entries(list->combo()), (std::vector<std::pair<QString, int>>{{"A", 1}, {"B", 0}}));

@@ -5,6 +5,7 @@
 #include "exchange_fixture.h"
 #include "instrument/instrument_commands.h"
 #include "instrument/instrument_operations.h"
+#include "instrument/instrument_session.h"
 #include "operations_fake_list.h"
 
 #include <QObject>
@@ -19,11 +20,13 @@ protected:
         ASSERT_TRUE(peer.listening());
         peer.setHandler([](const PeerFrame&) { return PeerReply::control({10}); });
         logins.setPrompt(&prompt);
-        operations.OnBeforeExecute = [this](QObject* sender) {
-            EXPECT_EQ(sender, &sender_);
-            events << QStringLiteral("before");
-        };
-        operations.OnAfterExecute = [this](QObject*) { events << QStringLiteral("after"); };
+        QObject::connect(&operations, &TInstrumentOperations::beforeExecute,
+                         [this](QObject* sender) {
+                             EXPECT_EQ(sender, &sender_);
+                             events << QStringLiteral("before");
+                         });
+        QObject::connect(&operations, &TInstrumentOperations::afterExecute,
+                         [this](QObject*) { events << QStringLiteral("after"); });
     }
 
     FakeInstrumentList::Device atPeer() const
@@ -36,11 +39,12 @@ protected:
     // Stops the measurement and records who was served; the result is what the instrument gave.
     TInstrumentAction stopAction()
     {
-        return [this](QObject*, std::uint8_t& error) {
+        return [this](const TInstrumentSession& session, QObject*, std::uint8_t& error) {
             EXPECT_EQ(error, 0) << "each instrument starts with a fresh result";
-            events << QStringLiteral("action ") + exchange.CurrentDevId;
+            events << QStringLiteral("action ") + session.devId();
+            EXPECT_EQ(exchange.servedDevId(), session.devId());
             EXPECT_TRUE(connection.connected());
-            StopMeasurement(exchange, error);
+            StopMeasurement(session.exchange(), error);
         };
     }
 
@@ -74,7 +78,8 @@ TEST_F(OperationsTest, ServesTheGivenIdBetweenTheHooksAndReleasesIt)
               (std::vector<PeerBytes>{{kCmdStopMeasurement}, {kCmdUserLogout}}));
     EXPECT_FALSE(connection.connected());
     EXPECT_TRUE(list.connected.empty());
-    EXPECT_EQ(exchange.CurrentDevId, QStringLiteral("A.1"));
+    // The session ended with the run: the exchange serves nobody.
+    EXPECT_TRUE(exchange.servedDevId().isEmpty());
 }
 
 TEST_F(OperationsTest, NoInstrumentServedIsAFailure)
@@ -126,7 +131,7 @@ TEST_F(OperationsTest, EachMarkedInstrumentGetsAFreshResultAndTheLastOneCounts)
     list.mark(QStringLiteral("second"));
     // The first instrument refuses (unexpected answer 5), the second acknowledges.
     int calls = 0;
-    const TInstrumentAction action = [&](QObject*, std::uint8_t& error) {
+    const TInstrumentAction action = [&](const TInstrumentSession&, QObject*, std::uint8_t& error) {
         EXPECT_EQ(error, 0);
         error = ++calls == 1 ? kResultUnexpectedResponse : kResultOk;
     };
@@ -146,8 +151,9 @@ TEST_F(OperationsTest, ConnectFailureSkipsTheActionReleasesAndGoesOn)
     list.mark(QStringLiteral("here"));
 
     std::vector<std::uint8_t> results;
-    const TInstrumentAction action = [&](QObject* s, std::uint8_t& e) {
-        stopAction()(s, e);
+    const TInstrumentAction action = [&](const TInstrumentSession& session, QObject* s,
+                                         std::uint8_t& e) {
+        stopAction()(session, s, e);
         results.push_back(e);
     };
     EXPECT_EQ(run(action), 0);
@@ -195,8 +201,9 @@ TEST_F(OperationsTest, ActionThatRaisesIsClosedReleasedAndEndsTheRun)
     list.mark(QStringLiteral("first"));
     list.mark(QStringLiteral("second"));
     logins.obtain(QStringLiteral("first"));
-    const TInstrumentAction raising = [&](QObject*, std::uint8_t&) {
-        events << QStringLiteral("action ") + exchange.CurrentDevId;
+    const TInstrumentAction raising = [&](const TInstrumentSession& session, QObject*,
+                                          std::uint8_t&) {
+        events << QStringLiteral("action ") + session.devId();
         throw std::runtime_error("broken action");
     };
     EXPECT_EQ(run(raising), kResultUnknownError);
@@ -209,13 +216,17 @@ TEST_F(OperationsTest, ActionThatRaisesIsClosedReleasedAndEndsTheRun)
 TEST_F(OperationsTest, HooksThatRaise)
 {
     list.add(QStringLiteral("A"), atPeer());
-    operations.OnBeforeExecute = [](QObject*) { throw std::runtime_error("before"); };
+    QObject::disconnect(&operations, nullptr, nullptr, nullptr);
+    const QMetaObject::Connection before =
+        QObject::connect(&operations, &TInstrumentOperations::beforeExecute,
+                         [](QObject*) { throw std::runtime_error("before"); });
     EXPECT_EQ(run(stopAction(), QStringLiteral("A")), kResultUnknownError);
     EXPECT_TRUE(events.isEmpty()) << "neither the action nor the after hook runs";
     EXPECT_TRUE(list.calls.isEmpty());
 
-    operations.OnBeforeExecute = nullptr;
-    operations.OnAfterExecute = [](QObject*) { throw std::runtime_error("after"); };
+    QObject::disconnect(before);
+    QObject::connect(&operations, &TInstrumentOperations::afterExecute,
+                     [](QObject*) { throw std::runtime_error("after"); });
     EXPECT_EQ(run(stopAction(), QStringLiteral("A")), kResultUnknownError);
     EXPECT_EQ(events, QStringList({"action A"}));
     EXPECT_EQ(list.calls, QStringList({"reserve A", "release A"}));
@@ -229,7 +240,7 @@ TEST_F(OperationsTest, ReleaseThatRaisesEndsTheLoopWithTheResultKept)
     list.add(QStringLiteral("next"), atPeer());
     list.mark(QStringLiteral("stuck"));
     list.mark(QStringLiteral("next"));
-    const TInstrumentAction action = [](QObject*, std::uint8_t& e) {
+    const TInstrumentAction action = [](const TInstrumentSession&, QObject*, std::uint8_t& e) {
         e = kResultUnexpectedResponse;
     };
     EXPECT_EQ(run(action), kResultUnexpectedResponse);
@@ -242,7 +253,6 @@ TEST_F(OperationsTest, CloseWithoutAConnectionStillReleases)
     list.add(QStringLiteral("A"), atPeer());
     list.GetConnection(QStringLiteral("A"), true);
     logins.obtain(QStringLiteral("A"));
-    exchange.CurrentDevId = QStringLiteral("A");
     // The logout finds no link: written to the debug output only.
     EXPECT_FALSE(operations.CloseInstrument(list, QStringLiteral("A")));
     EXPECT_EQ(list.calls, QStringList({"reserve A", "release A"}));

@@ -4,6 +4,7 @@
 
 #include "instrument/command_exchange.h"
 #include "instrument/frame_transport.h"
+#include "instrument/instrument_session.h"
 #include "instrument/login_registry.h"
 #include "instrument/readout.h"
 #include "tests/instrument/test_timeouts.h"
@@ -62,9 +63,9 @@ public:
 struct SimulatorLink
 {
     explicit SimulatorLink(QJsonObject scenario, TFrameTimeouts timeouts = PatientTimeouts())
-        : simulator(std::move(scenario)), connection(timeouts), exchange(connection, logins)
+        : simulator(std::move(scenario)), connection(timeouts), exchange(connection, logins),
+          session(exchange, QStringLiteral("sim-1"))
     {
-        exchange.CurrentDevId = QStringLiteral("sim-1");
     }
 
     // Starts the simulator and connects; false with a reason in `failure`.
@@ -85,6 +86,7 @@ struct SimulatorLink
     TTcpIpConnection connection;
     TLoginRegistry logins;
     TCommandExchange exchange;
+    TInstrumentSession session;
     QString failure;
 };
 

@@ -281,8 +281,8 @@ TEST_F(ReadOutTest, TwoTimeoutsInARowAreForgivenAndTheReadOutGoesOn)
     EXPECT_EQ(run.err, 0);
     EXPECT_EQ(run.file, link.simulator.sentDataPayloads());
     EXPECT_EQ(progress.labels.back(), QStringLiteral("Load data 5/5"));
-    // Each forgiven timeout was still shown to the user.
-    EXPECT_EQ(dialogs.messages().size(), 4u);
+    // A forgiven timeout is no failure of the read-out: nothing is shown.
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(ReadOutTest, ThirdTimeoutInARowEndsTheReadOutKeepingTheRecordsBefore)

@@ -51,8 +51,10 @@ std::uint8_t SetClockAction(TCommandExchange& exchange, TDateTime now)
     TTOVR_ModuleID moduleID;
     std::uint8_t err = 0;
     ReadModuleID(exchange, kModuleIdWithVersion, moduleID, err);
-    if (err != kResultOk)
+    if (err != kResultOk) {
+        ShowResultMessage(err);
         return err;
+    }
     const DateTimeParts parts = DecodeDateTime(now);
     SetRealTimeClock(exchange, moduleID.ByteOrder, std::uint16_t(parts.second),
                      std::uint16_t(parts.minute), std::uint16_t(parts.hour),

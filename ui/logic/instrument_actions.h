@@ -1,7 +1,8 @@
 #pragma once
 // The instrument actions of the main window that are one command each, run inside the access
-// routine for the selected instrument. Each shows its outcome through ShowResultMessage (the
-// given text on success, the code's message otherwise) and returns the result code.
+// routine for the selected instrument. Each shows its outcome once through ShowResultMessage (the
+// given text on success, the code's message otherwise) and returns the result code; the commands
+// underneath show nothing themselves.
 
 #include "core/text/datetime.h"
 

@@ -32,7 +32,7 @@ void TMainActionState::evaluate(const TInstrumentChoice& choice)
     } else {
         instrumentActions_ = false;
     }
-    // A frame that the operation on a reserved instrument disabled stays so.
+    // A frame that a reservation switched off stays so while the instrument is reserved.
     frameEnabled_ = !(choice.FirstMarkedState == kInstrumentStateReserved && !choice.FrameEnabled);
 }
 

@@ -20,6 +20,7 @@ struct TInstrumentChoice
     int FirstMarkedState = 0;
     // A login window is stored for the first marked instrument and holds a login.
     bool FirstMarkedLoginStored = false;
+    // The reservation left the chooser switched on (not: the running operation disabled it).
     bool FrameEnabled = true;
     // The registration service sets the instruments' clocks itself.
     bool ClockSetAutomatically = false;

@@ -2,11 +2,11 @@
 #include "core/i18n/dm_localizer.h"
 #include "core/i18n/translate.h"
 #include "core/platform/registry.h"
+#include "core/python/python_runtime.h"
 #include "core/settings/config_wizard.h"
-#include "core/settings/python_runtime.h"
 #include "core/settings/service_config.h"
 #include "core/settings/style_config.h"
-#include "tests/core/settings/python_folder.h"
+#include "tests/core/python/python_folder.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/settings/settings_sandbox.h"
 

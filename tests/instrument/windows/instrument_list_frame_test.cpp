@@ -36,7 +36,7 @@ TPyValue List(std::vector<TPyValue> items, TPyValue::Kind kind = TPyValue::Kind:
     return value;
 }
 
-// A service of three devices: each device-list text assigns the four lists, other texts
+// A service of three devices: each device-list text answers with the four lists, other texts
 // (scan, release) only count.
 class ThreeDevices : public TPythonSession
 {
@@ -50,10 +50,11 @@ public:
             List({Text("False"), Text(""), Text(""), Text("")}, TPyValue::Kind::Tuple);
         const TPyValue held =
             List({Text("True"), Text("viewer"), Text("pc7"), Text("anna")}, TPyValue::Kind::Tuple);
-        bridges.at("dev_list")(List({Text("Cellar"), Text("Attic"), Text("Lab")}));
-        bridges.at("dev_ids")(List({Text("C.1"), Text("A.1"), Text("L.1")}));
-        bridges.at("dev_blocker")(List({free, held, free}));
-        bridges.at("dev_states")(List({Integer(1), Integer(2), Integer(6)}));
+        bridges.at("answer")(
+            List({List({Text("Cellar"), Text("Attic"), Text("Lab")}),
+                  List({Text("C.1"), Text("A.1"), Text("L.1")}), List({free, held, free}),
+                  List({Integer(1), Integer(2), Integer(6)})},
+                 TPyValue::Kind::Tuple));
     }
     void setText(const QString&, const QString&) override {}
     void setInteger(const QString&, std::int64_t) override {}
@@ -85,7 +86,8 @@ protected:
 
     ScriptedDialogService dialogs;
     ThreeDevices service;
-    TfrmInstrumentList frame;
+    TInstrumentList list;
+    TfrmInstrumentList frame{list};
 };
 
 TEST_F(FrameTest, ShowsTheEntriesWithStateIconsAndHints)

@@ -54,7 +54,7 @@ protected:
 
     void nextStep()
     {
-        TfrmTOVRLogin* form = windows.window(link.exchange.CurrentDevId);
+        TfrmTOVRLogin* form = windows.window(link.exchange.servedDevId());
         if (steps_.empty() || !form || !form->isVisible())
             return;
         const Typing step = steps_.front();
@@ -130,7 +130,8 @@ TEST_F(LoginWindowTest, ClosingTheWindowGives41AndTheStoredLoginCanBeCleared)
 {
     script({{{}, {}, true}});
     EXPECT_EQ(stopMeasurement(), kResultLoginCancelled);
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{ResultMessageText(kResultLoginCancelled)});
+    // The operation that asked reports the 41, not the exchange.
+    EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(loginRequests().empty());
 
     script({{"admin", "1234"}});

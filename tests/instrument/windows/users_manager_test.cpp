@@ -37,7 +37,7 @@ protected:
         scenario.remove(QStringLiteral("login"));
         link = std::make_unique<SimulatorLink>(scenario);
         ASSERT_TRUE(link->open()) << link->failure.toStdString();
-        TusersManager::CreateForm(link->exchange, QStringLiteral("sim-1"), form, 0, 1);
+        form = TusersManager::CreateForm(link->exchange, QStringLiteral("sim-1"), 0, 1);
     }
     void TearDown() override { delete form; }
 
@@ -167,7 +167,7 @@ TEST_F(UsersManagerTest, AllNoneAndDisable)
     EXPECT_EQ(requestsAfterLoading(), std::vector<QByteArray>{Request({kCmdDeleteUser, 255})});
 }
 
-TEST(UsersManagerFaults, StopsLoadingAtTheFirstFailedSlot)
+TEST(UsersManagerFaults, StopsLoadingAtTheFirstFailedSlotAndSaysSoOnce)
 {
     ScriptedDialogService dialogs;
     QJsonObject scenario =
@@ -183,6 +183,9 @@ TEST(UsersManagerFaults, StopsLoadingAtTheFirstFailedSlot)
     form.exec();
     EXPECT_EQ(link.simulator.requests().size(), 3u);
     EXPECT_EQ(form.findChild<QListWidget*>(QStringLiteral("clstUsers"))->count(), 0);
+    // The window reports its own failure; the exchange underneath shows nothing.
+    ASSERT_EQ(dialogs.messages().size(), 1u) << dialogs.messageTexts().join('|').toStdString();
+    EXPECT_EQ(dialogs.messages().front().icon, MessageIcon::Error);
 }
 
 } // namespace

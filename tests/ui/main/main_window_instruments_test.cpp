@@ -16,6 +16,7 @@
 #include "tests/support/simulator/simulator_process.h"
 #include "tests/ui/logic/data_files.h"
 #include "tests/ui/main/window_services.h"
+#include "ui/instrument_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/main_actions.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -46,6 +48,13 @@ const QString kDevice = QStringLiteral("SIM.4711.1");
 const QStringList kOneServedOperation = {"get_socket_address " + kDevice,
                                          "get_device_state " + kDevice, "release_device " + kDevice,
                                          "get_device_state " + kDevice};
+
+// The user closes the login window.
+class CancelledLogin : public TLoginPrompt
+{
+public:
+    bool askLogin(const QString&, TLoginState&, TCommandExchange&) override { return false; }
+};
 
 // Logs in as the simulator's administrator, after doing what the test asks at that moment.
 class ScriptedLogin : public TLoginPrompt
@@ -82,8 +91,13 @@ protected:
     void startInstrument(const QString& scenario, int state = kInstrumentStateAvailable,
                          const QStringList& otherIds = {})
     {
-        simulator_ =
-            std::make_unique<SimulatorProcess>(SimulatorProcess::bundledScenario(scenario));
+        startInstrument(SimulatorProcess::bundledScenario(scenario), state, otherIds);
+    }
+
+    void startInstrument(const QJsonObject& scenario, int state = kInstrumentStateAvailable,
+                         const QStringList& otherIds = {})
+    {
+        simulator_ = std::make_unique<SimulatorProcess>(scenario);
         ASSERT_TRUE(simulator_->start()) << simulator_->failure().toStdString();
         QJsonArray devices{Device(kDevice, state, simulator_->port())};
         for (const QString& id : otherIds)
@@ -134,13 +148,13 @@ protected:
             return true;
         };
         window_ = std::make_unique<TV4Main>(windowServices_.context(*services_));
-        window_->initInstrumentList();
+        window_->instruments().initInstrumentList();
         // Messages the hook-up queued for after the window is up.
         QCoreApplication::processEvents();
     }
 
     QAction* action(const char* name) const { return window_->action(QString::fromLatin1(name)); }
-    TInstrumentList& list() const { return window_->iLInstrumentListFrame->list(); }
+    TInstrumentList& list() const { return window_->instruments().iLInstrumentListFrame->list(); }
     QStringList serviceCalls() const { return AdapterCallNames(journalPath()); }
 
     // The command codes the instrument received since `from` requests.
@@ -210,7 +224,7 @@ TEST_F(MainWindowInstruments, GetDataPlacesTheReadOutFromItsTemporaryFile)
         EXPECT_FALSE(services_->connection.connected());
         // The after-hook re-evaluated the actions for the instrument, available again.
         EXPECT_TRUE(action("AcGetData")->isEnabled());
-        EXPECT_TRUE(window_->iLInstrumentListFrame->isEnabled());
+        EXPECT_TRUE(window_->instruments().iLInstrumentListFrame->isEnabled());
     }
 }
 
@@ -304,14 +318,14 @@ TEST_F(MainWindowInstruments, NothingStartsInsideARunningReadOut)
     duringReadOut_ = [&] {
         // A choice in the chooser (the other instrument, available) and a refresh tick.
         list().selectEntry(1);
-        Q_EMIT window_->iLInstrumentListFrame->combo()->activated(1);
+        Q_EMIT window_->instruments().iLInstrumentListFrame->combo()->activated(1);
         list().timerTimer();
         // A second Get Data and a deletion, as a shortcut or a queued trigger would bring them.
         Q_EMIT action("AcGetData")->triggered();
         Q_EMIT action("acDelete")->triggered();
-        window_->UpdateDeviceActions();
+        window_->instruments().UpdateDeviceActions();
         enabledDuring = enabledInstrumentActions();
-        frameEnabled = window_->iLInstrumentListFrame->isEnabled();
+        frameEnabled = window_->instruments().iLInstrumentListFrame->isEnabled();
         closed = window_->close();
     };
 
@@ -440,7 +454,7 @@ TEST_F(MainWindowInstruments, WithoutAServiceTheWindowWorksWithoutInstruments)
             << dialogs_.messageTexts().join('|').toStdString();
         EXPECT_TRUE(dialogs_.messages()[0].text.startsWith(row.message))
             << dialogs_.messages()[0].text.toStdString();
-        EXPECT_FALSE(window_->iLInstrumentListFrame->isEnabled());
+        EXPECT_FALSE(window_->instruments().iLInstrumentListFrame->isEnabled());
         EXPECT_FALSE(list().timer().isActive());
         EXPECT_EQ(enabledInstrumentActions(), QStringList());
         Q_EMIT action("AcGetData")->triggered();
@@ -457,7 +471,7 @@ TEST_F(MainWindowInstruments, TheDropDownListIsWidenedForALongEntry)
     device.insert("name", longName);
     writeService({{"devices", QJsonArray{device}}});
     openWindow();
-    QComboBox* combo = window_->iLInstrumentListFrame->combo();
+    QComboBox* combo = window_->instruments().iLInstrumentListFrame->combo();
     const int textWidth = QFontMetrics(combo->font()).horizontalAdvance(longName);
     ASSERT_GT(textWidth, combo->width());
     EXPECT_EQ(combo->view()->minimumWidth(), textWidth + 16);
@@ -521,4 +535,89 @@ TEST_F(MainWindowInstruments, ClearLoginFollowsTheStoredLoginOfTheSelectedInstru
     // Without the stored login the instrument's next command asks again.
     action("AcStop")->trigger();
     EXPECT_EQ(loginsTyped, 2);
+}
+
+TEST_F(MainWindowInstruments, ARefusedReleaseLeavesTheChooserUsable)
+{
+    startInstrument(QStringLiteral("logger_type4.json"));
+    QJsonObject device = Device(kDevice, kInstrumentStateAvailable, simulator_->port());
+    device.insert("release", QJsonObject{{"error_code", 5}, {"error", "refused"}});
+    writeService({{"devices", QJsonArray{device}}});
+    openWindow();
+
+    action("AcStop")->trigger();
+
+    EXPECT_EQ(dialogs_.messageTexts(), QStringList({"Cycle stopped"}));
+    // Still reserved by this program: the actions wait, but the chooser and its menu work.
+    ASSERT_EQ(list().getDeviceState(kDevice), kInstrumentStateReserved);
+    EXPECT_TRUE(window_->instruments().iLInstrumentListFrame->isEnabled());
+    EXPECT_EQ(enabledInstrumentActions(), QStringList());
+
+    // The service gives the instrument up at the next try; the user takes it back.
+    writeService(
+        {{"devices", QJsonArray{Device(kDevice, kInstrumentStateAvailable, simulator_->port())}}});
+    list().settleMs = 0;
+    window_->instruments().iLInstrumentListFrame->menu()->actions()[1]->trigger();
+    window_->instruments().UpdateDeviceActions();
+    EXPECT_TRUE(action("AcStop")->isEnabled());
+}
+
+TEST_F(MainWindowInstruments, EachActionShowsItsFailureOnce)
+{
+    struct Fault
+    {
+        const char* name;
+        const char* scenario;
+        QJsonObject rule; // applied to every request; empty: none
+        std::uint8_t code;
+    };
+    const Fault faults[] = {
+        {"silence", "logger_type4.json", {{"action", "silence"}}, kResultNoResponse},
+        {"closed socket", "logger_type4.json", {{"action", "close"}}, kResultTransmissionTimeout},
+        {"frame error answer",
+         "logger_type4.json",
+         {{"action", "control"}, {"code", 231}},
+         kResultFrameError},
+        {"link timeout answer",
+         "logger_type4.json",
+         {{"action", "control"}, {"code", 240}},
+         kResultTransmissionTimeout},
+        {"refused login", "login_protected.json", {}, kResultLoginCancelled},
+    };
+    CancelledLogin cancel;
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        window_.reset();
+        services_.reset();
+        QJsonObject scenario =
+            SimulatorProcess::bundledScenario(QString::fromLatin1(fault.scenario));
+        if (!fault.rule.isEmpty())
+            scenario.insert("faults", QJsonArray{fault.rule});
+        startInstrument(scenario);
+        openWindow();
+        services_->connection.setTimeouts(fault.code == kResultNoResponse ? ShortTimeouts()
+                                                                          : PatientTimeouts());
+        services_->logins.setPrompt(&cancel);
+        const QString failure = ResultMessageText(fault.code);
+        const std::pair<const char*, QStringList> actions[] = {
+            {"AcGetData", {QStringLiteral("(%1) An error occured!").arg(fault.code)}},
+            {"acDelete", {"You really want to clear data?", failure}},
+            {"AcStart", {failure}},
+            {"AcStop", {failure}},
+            {"acTime", {failure}},
+            {"acManageUsers", {failure}},
+        };
+        for (const auto& [name, messages] : actions) {
+            SCOPED_TRACE(name);
+            QFile::remove(journalPath());
+            dialogs_.clear();
+            dialogs_.queueAnswer(MessageButton::Yes);
+
+            action(name)->trigger();
+
+            EXPECT_EQ(dialogs_.messageTexts(), messages);
+            EXPECT_EQ(serviceCalls(), kOneServedOperation);
+            EXPECT_TRUE(action(name)->isEnabled());
+        }
+    }
 }

@@ -1,4 +1,4 @@
-#include "core/settings/python_runtime.h"
+#include "core/python/python_runtime.h"
 
 #include "core/text/file_paths.h"
 

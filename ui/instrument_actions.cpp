@@ -1,10 +1,8 @@
-// The main window's instrument side: the instrument chooser under the toolbar, the access
-// routine's hooks around every operation, and the instrument actions, each run through
-// ExecuteOnInstruments for the instrument selected in the chooser.
-//
+#include "ui/instrument_actions.h"
+
 // An operation pumps events (read-out progress, modal dialogs) and the communication window is
 // not modal, so refresh ticks, choices and triggers can arrive while it runs. The instrument
-// actions and the chooser stay disabled from the before-hook to the after-hook, and a handler
+// actions and the chooser stay disabled from the before-signal to the after-signal, and a handler
 // that still runs then starts nothing: a second operation inside the first would reserve and
 // talk to an instrument that is being served.
 
@@ -15,6 +13,7 @@
 #include "core/platform/environment.h"
 #include "core/text/format.h"
 #include "instrument/instrument_commands.h"
+#include "instrument/instrument_session.h"
 #include "instrument/readout.h"
 #include "instrument/windows/instrument_list_frame.h"
 #include "instrument/windows/users_manager.h"
@@ -23,14 +22,15 @@
 #include "ui/logic/data_readout.h"
 #include "ui/logic/get_data_flow.h"
 #include "ui/logic/instrument_actions.h"
+#include "ui/logic/workspace.h"
 #include "ui/logic/workstation.h"
-#include "ui/main_window.h"
 #include "ui/settings_cache_stores.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QToolBar>
 #include <algorithm>
@@ -62,55 +62,53 @@ QString LowerOrEmpty(QString (*name)())
 
 } // namespace
 
-void TV4Main::createInstrumentList()
+TInstrumentActions::TInstrumentActions(TMainWindowHost& host) : TMainController(host)
 {
-    addToolBarBreak();
-    QToolBar* holder = addToolBar(QStringLiteral("iLInstrumentList"));
+    QMainWindow& window = host.window();
+    window.addToolBarBreak();
+    QToolBar* holder = window.addToolBar(QStringLiteral("iLInstrumentList"));
     holder->setObjectName(QStringLiteral("iLInstrumentListBar"));
     holder->setMovable(false);
     holder->toggleViewAction()->setVisible(false);
-    iLInstrumentListFrame = new TfrmInstrumentList(holder);
+    iLInstrumentListFrame = new TfrmInstrumentList(services().instruments.instrumentList, holder);
     iLInstrumentListFrame->setObjectName(QStringLiteral("iLInstrumentListFrame"));
     iLInstrumentListFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     holder->addWidget(iLInstrumentListFrame);
     // Until the registration service's client has started there is nothing to choose.
     iLInstrumentListFrame->setEnabled(false);
 
-    TInstrumentOperations& operations = services_.instruments.operations;
-    operations.OnBeforeExecute = [this](QObject*) { DisableDeviceActions(); };
-    operations.OnAfterExecute = [this](QObject*) {
+    TInstrumentOperations& operations = services().instruments.operations;
+    connect(&operations, &TInstrumentOperations::beforeExecute, this,
+            [this] { this->host().DisableDeviceActions(); });
+    connect(&operations, &TInstrumentOperations::afterExecute, this, [this] {
         if (instrumentListReady_) {
             // A service that fails now must not leave the actions disabled for good.
             try {
-                iLInstrumentListFrame->list().timerTimer();
+                services().instruments.instrumentList.timerTimer();
             } catch (const std::exception& error) {
                 DebugOutput(DebugArea::Ui, QString::fromLocal8Bit(error.what()));
             }
         }
-        AfterDeviceOperation(instrumentChoice());
-    };
+        this->host().AfterDeviceOperation(instrumentChoice());
+    });
+    connectActions();
 }
 
-TV4Main::~TV4Main()
+void TInstrumentActions::detachFromWindow()
 {
-    TInstrumentServices& instruments = services_.instruments;
-    instruments.operations.OnBeforeExecute = nullptr;
-    instruments.operations.OnAfterExecute = nullptr;
-    // The communication window belongs to the services, which outlive this window.
-    if (instruments.communication.parentWidget() == this)
+    TInstrumentServices& instruments = services().instruments;
+    // The window started the refresh; without it nobody shows the list.
+    instruments.instrumentList.timer().stop();
+    if (instruments.communication.parentWidget() == &host().window())
         instruments.communication.setParent(nullptr, instruments.communication.windowFlags());
-    // The list releases every instrument it still holds; nothing of this window may react.
-    iLInstrumentListFrame->list().OnChange = nullptr;
-    delete iLInstrumentListFrame;
-    iLInstrumentListFrame = nullptr;
 }
 
-void TV4Main::initInstrumentList()
+void TInstrumentActions::initInstrumentList()
 {
     if (instrumentListReady_)
         return;
-    TInstrumentServices& instruments = services_.instruments;
-    TInstrumentList& list = iLInstrumentListFrame->list();
+    TInstrumentServices& instruments = services().instruments;
+    TInstrumentList& list = instruments.instrumentList;
 
     _App.App = MakeInstanceId(QString());
     _App.User = LowerOrEmpty(&GetWindowsUserName);
@@ -123,7 +121,7 @@ void TV4Main::initInstrumentList()
     list.ZfdPort = configured ? port : kDefaultZfdPort;
     list.App = Format(QStringLiteral("%s - %s - %s"), {_App.App, _App.User, _App.Host});
     list.DevFilter = kDeviceFilter;
-    list.OnChange = [this] { OnListChange(); };
+    connect(&list, &TInstrumentList::changed, this, &TInstrumentActions::OnListChange);
     // After the frame's own handler has marked the chosen entry.
     connect(iLInstrumentListFrame->combo(), &QComboBox::activated, this,
             [this] { UpdateDeviceActions(); });
@@ -142,7 +140,7 @@ void TV4Main::initInstrumentList()
         const QString reason = QString::fromLocal8Bit(error.what());
         DebugOutput(DebugArea::Ui, QStringLiteral("initInstrumentList: ") + reason);
         QMetaObject::invokeMethod(
-            this,
+            &host().window(),
             [reason] {
                 showMessageText(
                     Format(translate(kContext,
@@ -153,14 +151,14 @@ void TV4Main::initInstrumentList()
             },
             Qt::QueuedConnection);
     }
-    instruments.communication.setParent(this, instruments.communication.windowFlags());
+    instruments.communication.setParent(&host().window(), instruments.communication.windowFlags());
     evaluateDeviceActions();
 }
 
-TInstrumentChoice TV4Main::instrumentChoice() const
+TInstrumentChoice TInstrumentActions::instrumentChoice() const
 {
     TInstrumentChoice choice;
-    const TInstrumentList& list = iLInstrumentListFrame->list();
+    const TInstrumentList& list = services().instruments.instrumentList;
     const TInstrumentCombo& combo = list.combo();
     choice.HasEntries = instrumentListReady_ && !combo.entries.empty();
     if (const TComboEntry* chosen = combo.selectedEntry())
@@ -170,36 +168,39 @@ TInstrumentChoice TV4Main::instrumentChoice() const
     choice.HasMarked = !marked.isEmpty();
     choice.FirstMarkedState = states.empty() ? 0 : states.front();
     if (choice.HasMarked) {
-        const TfrmTOVRLogin* login = services_.instruments.loginWindows.window(marked.front());
+        const TfrmTOVRLogin* login = services().instruments.loginWindows.window(marked.front());
         choice.FirstMarkedLoginStored = login && !login->IsClear();
     }
-    choice.FrameEnabled = iLInstrumentListFrame->isEnabled();
-    choice.ClockSetAutomatically = services_.instruments.isClockSetAutomatically();
+    // What the reservation switched off, not what the running operation did: after the operation
+    // the frame would otherwise count as switched off and stay so for good.
+    choice.FrameEnabled = list.combo().enabled;
+    choice.ClockSetAutomatically = services().instruments.isClockSetAutomatically();
     return choice;
 }
 
-void TV4Main::evaluateDeviceActions()
+void TInstrumentActions::evaluateDeviceActions()
 {
-    UpdateDeviceActions(instrumentChoice());
+    host().UpdateDeviceActions(instrumentChoice());
 }
 
-void TV4Main::UpdateDeviceActions()
+void TInstrumentActions::UpdateDeviceActions()
 {
     if (instrumentListReady_)
-        iLInstrumentListFrame->list().timerTimer();
+        services().instruments.instrumentList.timerTimer();
     evaluateDeviceActions();
 }
 
-void TV4Main::applyInstrumentListState()
+void TInstrumentActions::applyChooserState()
 {
-    iLInstrumentListFrame->setEnabled(instrumentListReady_ && !state_.operationRunning() &&
-                                      state_.frameEnabled());
+    iLInstrumentListFrame->setEnabled(instrumentListReady_ &&
+                                      !host().actionState().operationRunning() &&
+                                      host().actionState().frameEnabled());
 }
 
-void TV4Main::OnListChange()
+void TInstrumentActions::OnListChange()
 {
     QComboBox* combo = iLInstrumentListFrame->combo();
-    const TInstrumentCombo& model = iLInstrumentListFrame->list().combo();
+    const TInstrumentCombo& model = services().instruments.instrumentList.combo();
     if (combo->count() == 0 || model.entries.empty())
         return;
     int width = combo->width();
@@ -218,43 +219,43 @@ void TV4Main::OnListChange()
     }
 }
 
-void TV4Main::connectInstrumentActions()
+void TInstrumentActions::connectActions()
 {
     const std::pair<const char*, TInstrumentCallback> callbacks[] = {
-        {"AcGetData", &TV4Main::getDataCallback},
-        {"acDelete", &TV4Main::deleteCallback},
-        {"AcStart", &TV4Main::startCallback},
-        {"AcStop", &TV4Main::stopCallback},
-        {"acTime", &TV4Main::timeCallback},
-        {"acManageUsers", &TV4Main::manageUsersCallback},
-        {"acUserClear", &TV4Main::clearLoginCallback},
+        {"AcGetData", &TInstrumentActions::getDataCallback},
+        {"acDelete", &TInstrumentActions::deleteCallback},
+        {"AcStart", &TInstrumentActions::startCallback},
+        {"AcStop", &TInstrumentActions::stopCallback},
+        {"acTime", &TInstrumentActions::timeCallback},
+        {"acManageUsers", &TInstrumentActions::manageUsersCallback},
+        {"acUserClear", &TInstrumentActions::clearLoginCallback},
     };
     for (const auto& [name, callback] : callbacks) {
-        QAction* target = action(QString::fromLatin1(name));
-        connect(target, &QAction::triggered, this,
-                [this, target, callback = callback] { executeOnInstrument(target, callback); });
+        QAction* target = action(name);
+        onAction(name,
+                 [this, target, callback = callback] { executeOnInstrument(target, callback); });
     }
 }
 
-void TV4Main::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
+void TInstrumentActions::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
 {
     // A trigger that arrives while an operation runs (from its event pumping, a queued shortcut)
     // starts nothing.
-    if (!instrumentListReady_ || state_.operationRunning())
+    if (!instrumentListReady_ || host().actionState().operationRunning())
         return;
-    services_.instruments.operations.ExecuteOnInstruments(
-        &iLInstrumentListFrame->list(),
-        [this, callback](QObject* Sender, std::uint8_t& Error) {
-            (this->*callback)(Sender, Error);
+    services().instruments.operations.ExecuteOnInstruments(
+        &services().instruments.instrumentList,
+        [this, callback](const TInstrumentSession& session, QObject*, std::uint8_t& Error) {
+            (this->*callback)(session, Error);
         },
         sender, QString());
 }
 
-void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
+void TInstrumentActions::getDataCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    TInstrumentServices& instruments = services_.instruments;
-    TCommandExchange& exchange = instruments.exchange;
-    const QString devId = exchange.CurrentDevId;
+    TInstrumentServices& instruments = services().instruments;
+    TCommandExchange& exchange = session.exchange();
+    const QString devId = session.devId();
 
     TGetDataSteps steps;
     steps.readModuleID = [&exchange](TTOVR_ModuleID& moduleID) {
@@ -269,8 +270,8 @@ void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
     };
     steps.readOut = [this, &instruments, &exchange, devId](QString& lastFile) {
         TReadOutSteps readOut;
-        readOut.isConnected = [this, devId] {
-            return iLInstrumentListFrame->list().isConnected(devId);
+        readOut.isConnected = [&instruments, devId] {
+            return instruments.instrumentList.isConnected(devId);
         };
         readOut.askPeriod = instruments.askPeriod;
         readOut.readAll = [&instruments, &exchange](const QString& fileName, int mode,
@@ -279,63 +280,64 @@ void TV4Main::getDataCallback(QObject*, std::uint8_t& Error)
             return ReadAllData(exchange, instruments.communication, instruments.temporaryFolder,
                                mode, from, to, err, fileName);
         };
-        readOut.styler = CachedTrackStyler(services_.settingsCache);
+        readOut.styler = CachedTrackStyler(services().settingsCache);
         return LoadDataFromCard(instruments.temporaryFolder, environment().now(), readOut,
                                 lastFile);
     };
     steps.place = [this](const std::vector<TTOVR_FileContent>& list) {
-        workspace_.openData(list, true);
+        workspace().openData(list, true);
     };
-    steps.askTarget = SaveTargetDialog(services_.dataFileDialogs);
+    steps.askTarget = SaveTargetDialog(services().dataFileDialogs);
     steps.closeCardShowing = [this](const QString& file) { closeCardShowing(file); };
     Error = RunGetData(_lastFile, steps);
 }
 
-void TV4Main::closeCardShowing(const QString& file)
+void TInstrumentActions::closeCardShowing(const QString& file)
 {
-    const TWorkspaceDataSet* shown = workspace_.activeEntry();
+    const TWorkspaceDataSet* shown = workspace().activeEntry();
     if (shown && shown->Data.Source != fstNone && shown->Data.filename == file)
-        workspace_.removeDataSet(shown->Id);
+        workspace().removeDataSet(shown->Id);
 }
 
-void TV4Main::deleteCallback(QObject*, std::uint8_t& Error)
+void TInstrumentActions::deleteCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = ClearDataAction(services_.instruments.exchange);
+    Error = ClearDataAction(session.exchange());
 }
 
-void TV4Main::startCallback(QObject*, std::uint8_t& Error)
+void TInstrumentActions::startCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = StartAction(services_.instruments.exchange, services_.instruments.startSampling);
+    Error = StartAction(session.exchange(), services().instruments.startSampling);
 }
 
-void TV4Main::stopCallback(QObject*, std::uint8_t& Error)
+void TInstrumentActions::stopCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = StopAction(services_.instruments.exchange);
+    Error = StopAction(session.exchange());
 }
 
-void TV4Main::timeCallback(QObject*, std::uint8_t& Error)
+void TInstrumentActions::timeCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    Error = SetClockAction(services_.instruments.exchange, environment().now());
+    Error = SetClockAction(session.exchange(), environment().now());
 }
 
-void TV4Main::manageUsersCallback(QObject*, std::uint8_t& Error)
+void TInstrumentActions::manageUsersCallback(const TInstrumentSession& session, std::uint8_t& Error)
 {
-    TCommandExchange& exchange = services_.instruments.exchange;
+    TCommandExchange& exchange = session.exchange();
     TTOVR_ModuleID moduleID;
     ReadModuleID(exchange, kModuleIdWithVersion, moduleID, Error);
-    if (Error != kResultOk)
+    if (Error != kResultOk) {
+        ShowResultMessage(Error);
         return;
-    TusersManager*& form = _userManager[exchange.CurrentDevId];
+    }
+    QPointer<TusersManager>& form = _userManager[session.devId()];
     if (!form) {
-        TusersManager::CreateForm(exchange, exchange.CurrentDevId, form, moduleID.Language,
-                                  static_cast<std::uint8_t>(moduleID.ByteOrder));
-        form->setParent(this, form->windowFlags());
+        form = TusersManager::CreateForm(exchange, session.devId(), moduleID.Language,
+                                         static_cast<std::uint8_t>(moduleID.ByteOrder));
+        form->setParent(&host().window(), form->windowFlags());
     }
     form->exec();
 }
 
-void TV4Main::clearLoginCallback(QObject*, std::uint8_t&)
+void TInstrumentActions::clearLoginCallback(const TInstrumentSession& session, std::uint8_t&)
 {
-    TInstrumentServices& instruments = services_.instruments;
-    instruments.loginWindows.clearLogin(instruments.exchange.CurrentDevId);
+    services().instruments.loginWindows.clearLogin(session.devId());
 }

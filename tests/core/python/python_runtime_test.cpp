@@ -1,6 +1,6 @@
 // Every test case runs in its own process (CTest), so each loads and starts its own interpreter.
-#include "core/settings/python_runtime.h"
-#include "tests/core/settings/python_folder.h"
+#include "core/python/python_runtime.h"
+#include "tests/core/python/python_folder.h"
 #include "tests/core/text/qstring_printer.h"
 
 #include <QDir>
