@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,8 +77,11 @@ DecimalDigits generateDigits(double value, int significant)
         return g;
 
     // 61 digits of the expansion: enough to know the digits kept and whether anything follows.
+    // to_chars writes what "%.60e" writes, several times faster than printf's multiprecision.
     char text[96];
-    std::snprintf(text, sizeof text, "%.60e", std::fabs(value));
+    const auto written = std::to_chars(text, text + sizeof text - 1, std::fabs(value),
+                                       std::chars_format::scientific, 60);
+    *written.ptr = '\0';
     const char* exponent = std::strchr(text, 'e');
     std::array<std::uint8_t, 64> all{};
     int length = 0;
