@@ -7,6 +7,23 @@ namespace {
 // Bytes gathered before they go to the device.
 constexpr qsizetype kBlockSize = 1 << 20;
 
+// Rows are mostly digits: plain ASCII is copied byte for byte, anything else goes through the
+// UTF-8 codec.
+void appendUtf8(QByteArray& block, const QString& line)
+{
+    const qsizetype start = block.size();
+    block.resize(start + line.size());
+    char* out = block.data() + start;
+    for (const QChar c : line) {
+        if (c.unicode() >= 0x80) {
+            block.resize(start);
+            block.append(line.toUtf8());
+            return;
+        }
+        *out++ = static_cast<char>(c.unicode());
+    }
+}
+
 } // namespace
 
 TExportWriter::TExportWriter(QIODevice& device, TExportEncoding encoding, TExportProgress* progress,
@@ -22,7 +39,7 @@ TExportWriter::TExportWriter(QIODevice& device, TExportEncoding encoding, TExpor
 void TExportWriter::WriteLine(const QString& line)
 {
     if (encoding_ == TExportEncoding::Utf8WithBom)
-        block_.append(line.toUtf8());
+        appendUtf8(block_, line);
     else
         block_.append(StringToCp1252(line));
     block_.append("\r\n");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -90,9 +91,17 @@ TResultCode CreateKmlFile(const TTrackRange& range, const TTrack* selected,
     const TTrack* chosenTrack = rows.TrackCount() > 0 ? &rows.Track(chosen) : selected;
     writeHead(chosenTrack, writer);
 
+    // Names and units go out escaped in every row: escape them once.
+    std::vector<QString> names, units;
+    for (std::size_t i = 0; i < rows.TrackCount(); ++i) {
+        names.push_back(u'\r' + escaped(rows.Track(i).TrackValue) + QStringLiteral(": "));
+        units.push_back(u' ' + escaped(rows.Track(i).TrackUnit));
+    }
+    const QString below = escaped(ExportText("below "));
+
     // The value the selected column last had: a row without one keeps its colour.
     const TTrackValue* held = nullptr;
-    QString line, description, name;
+    QString line, description, name, text;
     while (rows.NextRow()) {
         description.clear();
         name.clear();
@@ -100,12 +109,13 @@ TResultCode CreateKmlFile(const TTrackRange& range, const TTrack* selected,
             const TTrackValue* value = rows.ValueAtRow(i);
             if (!value)
                 continue;
-            const TTrack& track = rows.Track(i);
-            QString text = ExportNumberText(value->Result.MeanValue, kValueDigits, formats) + u' ' +
-                           escaped(track.TrackUnit);
+            text.clear();
             if (value->Result.Deviation == -1)
-                text.prepend(escaped(ExportText("below ")));
-            description += u'\r' + escaped(track.TrackValue) + QStringLiteral(": ") + text;
+                text += below;
+            text += ExportNumberText(value->Result.MeanValue, kValueDigits, formats);
+            text += units[i];
+            description += names[i];
+            description += text;
             if (i == chosen) {
                 name = text;
                 held = value;
@@ -120,7 +130,7 @@ TResultCode CreateKmlFile(const TTrackRange& range, const TTrack* selected,
             line = QStringLiteral("<Placemark><styleUrl>#Color") + QString::number(colorClass) +
                    QStringLiteral("</styleUrl><name>") + name +
                    QStringLiteral("</name><description>") +
-                   ExportTimeText(rows.RowTime(), formats) + u'\r' + description +
+                   escaped(ExportTimeText(rows.RowTime(), formats)) + u'\r' + description +
                    QStringLiteral(" </description> <Point> <coordinates> ") +
                    coordinateText(position->Longitude, kDegreeDigits, formats) + u',' +
                    coordinateText(position->Lattitude, kDegreeDigits, formats) + u',' +
