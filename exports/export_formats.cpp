@@ -30,3 +30,8 @@ QString ExportText(const char* source)
 {
     return translate(QStringLiteral("*"), QString::fromUtf8(source));
 }
+
+QString TextExportText(const char* source)
+{
+    return translate(QString::fromLatin1(kTextExportContext), QString::fromUtf8(source));
+}

@@ -27,3 +27,6 @@ QString ExportNumberText(double value, int digits, const TExportFormats& formats
 QString ExportDegreesText(double value, const TExportFormats& formats);
 // "*" is the translation context of the export texts.
 QString ExportText(const char* source);
+// The export dialog's own texts have a context of their own.
+inline constexpr char kTextExportContext[] = "TTextExportDialog";
+QString TextExportText(const char* source);

@@ -88,8 +88,9 @@ TResultCode CreateKmlFile(const TTrackRange& range, const TTrack* selected,
     TTrackRows rows(range);
     TExportWriter writer(device, TExportEncoding::Utf8WithBom, progress, rows.ValueCount());
     const std::size_t chosen = selectedColumn(rows, selected);
+    // The colour compares a value with the totals of the track it comes from.
     const TTrack* chosenTrack = rows.TrackCount() > 0 ? &rows.Track(chosen) : selected;
-    writeHead(chosenTrack, writer);
+    writeHead(selected ? selected : chosenTrack, writer);
 
     // Names and units go out escaped in every row: escape them once.
     std::vector<QString> names, units;

@@ -1,6 +1,5 @@
 #include "exports/text_export_run.h"
 
-#include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
 #include "exports/kml_export.h"
 #include "exports/spectrum_export_guard.h"
@@ -71,11 +70,6 @@ const TComponentInformation* TTextExportRequest::SelectedComponent() const
     if (!Configuration || !Selected || Selected->ComponentIndex >= kComponentSlots)
         return nullptr;
     return &Configuration->TOVR_Components[Selected->ComponentIndex];
-}
-
-QString TextExportText(const char* source)
-{
-    return translate(QString::fromLatin1(kTextExportContext), QString::fromUtf8(source));
 }
 
 std::vector<TTextExportItem> TextExportItems(const TTextExportRequest& request)

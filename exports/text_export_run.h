@@ -27,10 +27,6 @@ struct TTextExportRequest
     const TComponentInformation* SelectedComponent() const;
 };
 
-// Translation context of the export dialog's own texts.
-inline constexpr char kTextExportContext[] = "TTextExportDialog";
-QString TextExportText(const char* source);
-
 // The choices the dialog offers, in order, with their translated captions: the table, the
 // selected track's basic data for a spectrometer, KML.
 struct TTextExportItem

@@ -64,7 +64,8 @@ void appendHeaderLines(const TTrackRows& rows, const std::vector<TTableColumn>& 
                 QStringLiteral(")90°\t+/-(") + ExportText("E") + u'/' + ExportText("W") +
                 QStringLiteral(")180°");
     } else {
-        names = ExportText("Time stamp");
+        // Without GPS the dialog translates this cell.
+        names = TextExportText("Time stamp");
     }
     for (const TTableColumn& c : columns) {
         const TTrack& track = rows.Track(c.track);

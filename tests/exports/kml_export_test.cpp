@@ -141,9 +141,10 @@ TEST(Kml, TextsFromTheDataSetAreEscaped)
 TEST(Kml, SelectedTrackNotInTheRangeNamesByTheFirstColumn)
 {
     const TMidnightSet set;
-    // "Later" has no value in the range.
-    const std::vector<TPlacemark> marks =
-        placemarks(kml(set, set.tracks[4].get(), Formats(EnglishSettings())));
+    // "Later" has no value in the range; the document still describes it.
+    const QByteArray bytes = kml(set, set.tracks[4].get(), Formats(EnglishSettings()));
+    EXPECT_TRUE(bytes.contains("\r\n<description>Board, Later</description>\r\n"));
+    const std::vector<TPlacemark> marks = placemarks(bytes);
     ASSERT_FALSE(marks.empty());
     EXPECT_EQ(marks[0].name, QStringLiteral("123.46 Bq/m3"));
 }
