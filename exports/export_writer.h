@@ -45,7 +45,7 @@ public:
     bool Cancelled() const { return cancelled_; }
     bool Failed() const { return failed_; }
 
-    static constexpr std::int64_t kProgressIntervalMs = 50;
+    static constexpr std::int64_t kProgressIntervalMs = 25;
 
 private:
     void flush();
