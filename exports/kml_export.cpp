@@ -1,5 +1,6 @@
 #include "exports/kml_export.h"
 
+#include "core/text/integer_text.h"
 #include "core/text/rounding.h"
 
 #include <array>
@@ -128,7 +129,7 @@ TResultCode CreateKmlFile(const TTrackRange& range, const TTrack* selected,
                 held ? KmlColorClass(held->Result.MeanValue, chosenTrack->TotalMinimum,
                                      chosenTrack->TotalMaximum)
                      : 0;
-            line = QStringLiteral("<Placemark><styleUrl>#Color") + QString::number(colorClass) +
+            line = QStringLiteral("<Placemark><styleUrl>#Color") + IntToStr(colorClass) +
                    QStringLiteral("</styleUrl><name>") + name +
                    QStringLiteral("</name><description>") +
                    escaped(ExportTimeText(rows.RowTime(), formats)) + u'\r' + description +

@@ -2,13 +2,13 @@
 
 #include "core/model/codec.h"
 #include "core/text/float_text.h"
+#include "core/text/integer_text.h"
 #include "core/text/rounding.h"
 #include "evaluation/spectrometer_evaluation.h"
 #include "evaluation/spectrum.h"
 
 #include <QStringList>
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 namespace {
@@ -55,21 +55,6 @@ QString generalText(double value)
     return FloatToStrF(value, ffGeneral, kConstantDigits, 0, numbers());
 }
 
-// Integers go out in large numbers (a channel count each), so they skip QString::number.
-void appendInteger(QString& line, std::int64_t value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    line.append(QLatin1StringView(digits, end - digits));
-}
-
-QString integerText(std::int64_t value)
-{
-    QString text;
-    appendInteger(text, value);
-    return text;
-}
-
 // Mode 3 keeps texts and packed peak windows in its constants.
 QString netPeakAreaValue(const TCalibrationConstants& c, int item)
 {
@@ -78,7 +63,7 @@ QString netPeakAreaValue(const TCalibrationConstants& c, int item)
     };
     const auto packed = [&c](int constant, int part) {
         const TSingleBits bits = SplitSingleBits(c[std::size_t(constant)]);
-        return integerText(part == 0 ? bits.low : part == 1 ? bits.mid : bits.high);
+        return IntToStr(part == 0 ? bits.low : part == 1 ? bits.mid : bits.high);
     };
     switch (item) {
     case 0:
@@ -127,8 +112,8 @@ void writeHeader(const TSpectrumExportInput& input, const TSpectrumLayout& l, TE
     writer.WriteLine(QStringLiteral("ADC Ref.-Voltage [mV]:\t") +
                      FloatToStr(l.format.RefVoltage, numbers()));
     writer.WriteLine(QStringLiteral("ADC resolution:\t") + GetChannelCountText(cfg.ADCResolution));
-    writer.WriteLine(QStringLiteral("Window offset [channels]:\t") + integerText(cfg.WindowOffset));
-    writer.WriteLine(QStringLiteral("Time to peak [µs]:\t") + integerText(cfg.TimeToPeak));
+    writer.WriteLine(QStringLiteral("Window offset [channels]:\t") + IntToStr(cfg.WindowOffset));
+    writer.WriteLine(QStringLiteral("Time to peak [µs]:\t") + IntToStr(cfg.TimeToPeak));
     if (l.revision >= kPolynomialCalibrationRevision) {
         const std::pair<const char*, float> terms[] = {{"A0:\t", cfg.EnergyOffset},
                                                        {"A1:\t", cfg.EnergyGain},
@@ -171,12 +156,12 @@ void writeHeader(const TSpectrumExportInput& input, const TSpectrumLayout& l, TE
     QString energy = QStringLiteral("Energy [keV]\t\t\t\t");
     for (int i = 0; i < l.rois.RoiCount; ++i) {
         const TROI& roi = l.rois.List[std::size_t(i)];
-        pulse += u'\t' + integerText(Round(roi.V_MinAdjusted)) + QStringLiteral(" - ") +
-                 integerText(Round(roi.V_MaxAdjusted));
-        channel += u'\t' + roi.RoiLabel + QStringLiteral(" [") + integerText(roi.AdcChannelLo) +
-                   u':' + integerText(roi.AdcChannelHi) + u']';
-        energy += u'\t' + integerText(Round(roi.E_MinAdjusted)) + QStringLiteral(" - ") +
-                  integerText(Round(roi.E_MaxAdjusted));
+        pulse += u'\t' + IntToStr(Round(roi.V_MinAdjusted)) + QStringLiteral(" - ") +
+                 IntToStr(Round(roi.V_MaxAdjusted));
+        channel += u'\t' + roi.RoiLabel + QStringLiteral(" [") + IntToStr(roi.AdcChannelLo) + u':' +
+                   IntToStr(roi.AdcChannelHi) + u']';
+        energy += u'\t' + IntToStr(Round(roi.E_MinAdjusted)) + QStringLiteral(" - ") +
+                  IntToStr(Round(roi.E_MaxAdjusted));
     }
     if (l.compensation) {
         pulse += QStringLiteral("\tComp. Det.");
@@ -192,12 +177,12 @@ void writeHeader(const TSpectrumExportInput& input, const TSpectrumLayout& l, TE
         const std::int64_t height =
             Round(ChannelToVoltage(adcChannel, l.adcChannels, l.format.RefVoltage, true));
         pulse += u'\t';
-        appendInteger(pulse, height);
+        AppendIntToStr(pulse, height);
         channel += u'\t';
-        appendInteger(channel, adcChannel);
+        AppendIntToStr(channel, adcChannel);
         energy += u'\t';
-        appendInteger(energy, Round(VoltageToEnergy(l.revision, l.format.RefVoltage,
-                                                    static_cast<double>(height), cfg)));
+        AppendIntToStr(energy, Round(VoltageToEnergy(l.revision, l.format.RefVoltage,
+                                                     static_cast<double>(height), cfg)));
     }
     writer.WriteLine(pulse);
     writer.WriteLine(channel);
@@ -213,7 +198,7 @@ void appendRecord(const TTrackValue& value, const TSpectrumLayout& l, std::uint3
         DecodeSpectrum(value.BasicData.Buffer(), byteOrder, l.formatWord, spectrum);
     line += u'\t';
     if (decoded)
-        appendInteger(line, spectrum.SampleTime);
+        AppendIntToStr(line, spectrum.SampleTime);
     if (value.GlobalPosition.GPS_Status == kGpsValid) {
         line += u'\t' + FloatToStrF(value.GlobalPosition.Lattitude, ffFixed, 15, 6, numbers());
         line += u'\t' + FloatToStrF(value.GlobalPosition.Longitude, ffFixed, 15, 6, numbers());
@@ -222,23 +207,23 @@ void appendRecord(const TTrackValue& value, const TSpectrumLayout& l, std::uint3
     }
     line += u'\t';
     if (decoded)
-        appendInteger(line, spectrum.TotalCountsBeta);
+        AppendIntToStr(line, spectrum.TotalCountsBeta);
     for (int i = 0; i < l.rois.RoiCount; ++i) {
         const TROI& roi = l.rois.List[std::size_t(i)];
         line += u'\t';
         if (decoded)
-            appendInteger(line, SumChannels(roi.SpecChannelLo, roi.SpecChannelHi, spectrum));
+            AppendIntToStr(line, SumChannels(roi.SpecChannelLo, roi.SpecChannelHi, spectrum));
     }
     if (l.compensation) {
         line += u'\t';
         if (decoded)
-            appendInteger(line, spectrum.ClipBoard[3]);
+            AppendIntToStr(line, spectrum.ClipBoard[3]);
     }
     line += u'\t';
     for (std::int32_t j = 0; j < l.channels; ++j) {
         line += u'\t';
         if (decoded)
-            appendInteger(line, spectrum.Channel[std::size_t(j)]);
+            AppendIntToStr(line, spectrum.Channel[std::size_t(j)]);
     }
 }
 
