@@ -11,6 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   fonts-dejavu-core
   desktop-file-utils xvfb xauth xdotool imagemagick poppler-utils
+  libxml2-utils
 )
 
 missing=()

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,8 +77,11 @@ DecimalDigits generateDigits(double value, int significant)
         return g;
 
     // 61 digits of the expansion: enough to know the digits kept and whether anything follows.
+    // to_chars writes what "%.60e" writes, several times faster than printf's multiprecision.
     char text[96];
-    std::snprintf(text, sizeof text, "%.60e", std::fabs(value));
+    const auto written = std::to_chars(text, text + sizeof text - 1, std::fabs(value),
+                                       std::chars_format::scientific, 60);
+    *written.ptr = '\0';
     const char* exponent = std::strchr(text, 'e');
     std::array<std::uint8_t, 64> all{};
     int length = 0;
@@ -173,38 +176,61 @@ QString exponentText(int exponent, int minDigits, bool plusSign)
     return text + QString(std::max(0, minDigits - int(number.size())), QLatin1Char('0')) + number;
 }
 
-void trimTrailingZeros(QString& text)
+// Built in a character buffer: exports write millions of these, and a QString grown piece by
+// piece costs an allocation per piece.
+QString generalText(DecimalDigits g, int precision)
 {
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-}
-
-QString generalText(const DecimalDigits& g, int precision)
-{
-    const ScientificParts parts = scientific(g, precision);
-    const int e = parts.exponent;
+    if (g.count > precision)
+        g.dotPos += roundDigits(g, precision, false);
+    const int e = g.count > 0 ? g.dotPos - 1 : 0;
+    std::array<char, 2 * kMaxPrecision + 16> out{};
+    std::size_t n = 0;
+    const auto digit = [&g](int i) {
+        return static_cast<char>('0' + (i < g.count ? g.d[static_cast<std::size_t>(i)] : 0));
+    };
+    // Drops trailing zeros after the point, then a point left alone.
+    const auto trimFrom = [&out, &n](std::size_t point) {
+        while (n > point + 1 && out[n - 1] == '0')
+            --n;
+        if (n == point + 1)
+            --n;
+    };
+    if (g.negative)
+        out[n++] = '-';
+    const std::size_t first = n;
     if (e < precision && e > -6) {
-        // Move the point; the mantissa has `precision` digits.
-        QString digits = parts.mantissa;
-        const bool negative = digits.startsWith(QLatin1Char('-'));
-        if (negative)
-            digits.remove(0, 1);
-        digits.remove(1, 1);
-        QString text;
-        if (e >= 0)
-            text = digits.left(e + 1) + QLatin1Char('.') + digits.mid(e + 1);
-        else
-            text = QStringLiteral("0.") + QString(-e - 1, QLatin1Char('0')) + digits;
-        trimTrailingZeros(text);
-        if (text == QLatin1String("0"))
-            return text;
-        return negative ? QLatin1Char('-') + text : text;
+        std::size_t point = 0;
+        if (e >= 0) {
+            for (int i = 0; i <= e; ++i)
+                out[n++] = digit(i);
+            point = n;
+            out[n++] = '.';
+            for (int i = e + 1; i < precision; ++i)
+                out[n++] = digit(i);
+        } else {
+            out[n++] = '0';
+            point = n;
+            out[n++] = '.';
+            for (int i = 0; i < -e - 1; ++i)
+                out[n++] = '0';
+            for (int i = 0; i < precision; ++i)
+                out[n++] = digit(i);
+        }
+        trimFrom(point);
+        if (n == first + 1 && out[first] == '0')
+            return QStringLiteral("0");
+        return QString::fromLatin1(out.data(), static_cast<qsizetype>(n));
     }
-    QString mantissa = parts.mantissa;
-    trimTrailingZeros(mantissa);
-    return mantissa + exponentText(e, 0, false);
+    out[n++] = digit(0);
+    const std::size_t point = n;
+    out[n++] = '.';
+    for (int i = 1; i < precision; ++i)
+        out[n++] = digit(i);
+    trimFrom(point);
+    out[n++] = 'E';
+    const auto exponent = std::to_chars(out.data() + n, out.data() + out.size(), e);
+    n = static_cast<std::size_t>(exponent.ptr - out.data());
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(n));
 }
 
 // `point` is the index of the decimal separator (the length when there is none).

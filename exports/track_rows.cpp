@@ -1,0 +1,82 @@
+#include "exports/track_rows.h"
+
+#include <algorithm>
+
+namespace {
+
+// Index of the first value at or after `time`; the size of Values when there is none.
+std::size_t firstAtOrAfter(const TTrack& track, TDateTime time)
+{
+    const auto it = std::find_if(track.Values.begin(), track.Values.end(),
+                                 [time](const TTrackValue& v) { return v.TimeStamp >= time; });
+    return static_cast<std::size_t>(it - track.Values.begin());
+}
+
+} // namespace
+
+TTrackRows::TTrackRows(const TTrackRange& range) : end_(range.End)
+{
+    if (!range.Tracks)
+        return;
+    for (const auto& track : *range.Tracks) {
+        if (tracks_.size() == kMaxExportTracks)
+            break;
+        if (!track || !track->Visible)
+            continue;
+        Pending p{track.get(), firstAtOrAfter(*track, range.Start), true};
+        if (!inRange(p))
+            continue;
+        for (std::size_t i = p.next; i < track->Values.size(); ++i) {
+            if (track->Values[i].TimeStamp > end_)
+                break;
+            ++valueCount_;
+        }
+        tracks_.push_back(p);
+    }
+}
+
+bool TTrackRows::inRange(const Pending& p) const
+{
+    return p.next < p.track->Values.size() && p.track->Values[p.next].TimeStamp <= end_;
+}
+
+bool TTrackRows::NextRow()
+{
+    if (inRow_) {
+        for (Pending& p : tracks_) {
+            if (!p.pending || p.track->Values[p.next].TimeStamp != rowTime_)
+                continue;
+            ++p.next;
+            ++valuesDone_;
+            p.pending = inRange(p);
+        }
+    }
+    inRow_ = false;
+    for (const Pending& p : tracks_) {
+        if (!p.pending)
+            continue;
+        const TDateTime t = p.track->Values[p.next].TimeStamp;
+        if (!inRow_ || t < rowTime_)
+            rowTime_ = t;
+        inRow_ = true;
+    }
+    return inRow_;
+}
+
+const TTrackValue* TTrackRows::ValueAtRow(std::size_t track) const
+{
+    const Pending& p = tracks_[track];
+    if (!inRow_ || !p.pending || p.track->Values[p.next].TimeStamp != rowTime_)
+        return nullptr;
+    return &p.track->Values[p.next];
+}
+
+const TGlobalPosition* TTrackRows::RowPosition() const
+{
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        const TTrackValue* v = ValueAtRow(i);
+        if (v && v->GlobalPosition.GPS_Status == kGpsValid)
+            return &v->GlobalPosition;
+    }
+    return nullptr;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The rows that the track table and the KML file share: the visible tracks with a value in the
+// range take part (at most kMaxExportTracks), each keeps one pending value, and a row gathers
+// every track whose pending value has the row's time, the smallest pending time. A value exactly
+// at the end of the range belongs to it, for every track alike.
+
+#include "core/model/records.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr std::size_t kMaxExportTracks = 256;
+
+struct TTrackRange
+{
+    const TTrackList* Tracks = nullptr; // walked in list order
+    TDateTime Start = 0;
+    TDateTime End = 0;
+};
+
+class TTrackRows
+{
+public:
+    explicit TTrackRows(const TTrackRange& range);
+
+    std::size_t TrackCount() const { return tracks_.size(); }
+    const TTrack& Track(std::size_t column) const { return *tracks_[column].track; }
+    // Values in the range over all taking part tracks: the rows' share of the progress.
+    std::int64_t ValueCount() const { return valueCount_; }
+    std::int64_t ValuesDone() const { return valuesDone_; }
+
+    // Moves to the next row; false when no track has a pending value any more. Tracks of the
+    // previous row move on to their next value first.
+    bool NextRow();
+    TDateTime RowTime() const { return rowTime_; }
+    // The track's value at the row time, nullptr when it has none there.
+    const TTrackValue* ValueAtRow(std::size_t track) const;
+    // The position of the row: that of the first track at the row time whose value has a GPS
+    // fix; nullptr when none has.
+    const TGlobalPosition* RowPosition() const;
+
+private:
+    struct Pending
+    {
+        const TTrack* track = nullptr;
+        std::size_t next = 0; // index of the pending value in Values
+        bool pending = false;
+    };
+
+    bool inRange(const Pending& p) const;
+
+    std::vector<Pending> tracks_;
+    TDateTime end_ = 0;
+    TDateTime rowTime_ = 0;
+    bool inRow_ = false;
+    std::int64_t valueCount_ = 0;
+    std::int64_t valuesDone_ = 0;
+};
