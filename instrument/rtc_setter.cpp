@@ -15,10 +15,7 @@
 
 namespace {
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TDMRTCSetter"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TDMRTCSetter");
 
 // A JSON value as the service's text: numbers without a fraction are written as integers.
 QString jsonText(const QJsonValue& value)
@@ -58,14 +55,14 @@ void ReadSetRtcAnswer(const QByteArray& answer, ApiResponse& response)
         response.Error.clear();
         return;
     }
-    response.Error = Format(Text("Setting the clock failed. %s Please try again."),
+    response.Error = Format(translate(kContext, "Setting the clock failed. %s Please try again."),
                             {jsonText(object.value(QStringLiteral("Error")))});
 }
 
 ApiResponse SetRTC(const QString& f_baseurl, const QString& f_instrumentID, int timeoutMs)
 {
     ApiResponse response;
-    response.Error = Text("An unexptected error happend.");
+    response.Error = translate(kContext, "An unexptected error happend.");
     const QUrl url = SetRtcUrl(f_baseurl, f_instrumentID);
     if (!url.isValid()) {
         DebugOutput(DebugArea::Instrument, QStringLiteral("!"));

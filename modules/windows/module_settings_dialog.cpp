@@ -24,10 +24,7 @@ constexpr int kSourceField = 110;
 constexpr int kComboField = 100;
 constexpr int kButtonWidth = 110;
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TModuleSettingsDialog"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TModuleSettingsDialog");
 
 // Until a caller loads its own, the dialog shows the settings of an empty configuration.
 const TTOVR_Configuration& emptyConfiguration()
@@ -46,7 +43,7 @@ template <typename Widget> Widget* named(Widget* widget, const char* name, int w
 
 QLabel* groupCaption(const char* source, QWidget* parent)
 {
-    auto* label = new QLabel(Text(source), parent);
+    auto* label = new QLabel(translate(kContext, source), parent);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -57,7 +54,7 @@ QComboBox* comboBox(const char* name, std::initializer_list<const char*> items, 
 {
     auto* box = named(new QComboBox(parent), name, kComboField);
     for (const char* item : items)
-        box->addItem(Text(item));
+        box->addItem(translate(kContext, item));
     return box;
 }
 
@@ -86,7 +83,8 @@ void showSource(QLineEdit* edit, const QString& text)
 TModuleSettingsDialog::TModuleSettingsDialog(QWidget* parent)
     : QDialog(parent), model_(std::make_unique<TModuleSettingsModel>(
                            emptyConfiguration(), TModuleSettings{}, TWiFiAccess{})),
-      AutoStartCheckBox(named(new QCheckBox(Text("Automatic start"), this), "AutoStartCheckBox")),
+      AutoStartCheckBox(
+          named(new QCheckBox(translate(kContext, "Automatic start"), this), "AutoStartCheckBox")),
       SynchronStartTimePicker(timePicker("SynchronStartTimePicker", this)),
       DisplayOffEdit(named(new QLineEdit(this), "DisplayOffEdit", kNarrowField)),
       ClockSwitchModeComboBox(
@@ -106,7 +104,8 @@ TModuleSettingsDialog::TModuleSettingsDialog(QWidget* parent)
       ServerNameEdit(named(new QLineEdit(this), "ServerNameEdit", kWideField)),
       PortNumberEdit(named(new QLineEdit(this), "PortNumberEdit", kNarrowField)),
       ChangeWiFiSettingsCheckBox(
-          named(new QCheckBox(Text("Change WiFi Settings"), this), "ChangeWiFiSettingsCheckBox")),
+          named(new QCheckBox(translate(kContext, "Change WiFi Settings"), this),
+                "ChangeWiFiSettingsCheckBox")),
       Loop1SourceEdit(named(new QLineEdit(this), "Loop1SourceEdit", kSourceField)),
       Loop2SourceEdit(named(new QLineEdit(this), "Loop2SourceEdit", kSourceField)),
       Loop1SourceSelectButton(
@@ -121,11 +120,12 @@ TModuleSettingsDialog::TModuleSettingsDialog(QWidget* parent)
           comboBox("Loop1RangeComboBox", {"0...20mA", "4...20mA", "0...24mA"}, this)),
       Loop2RangeComboBox(
           comboBox("Loop2RangeComboBox", {"0...20mA", "4...20mA", "0...24mA"}, this)),
-      CancelButton(named(new QPushButton(Text("Cancel"), this), "CancelButton", kButtonWidth)),
-      OkButton(named(new QPushButton(Text("OK"), this), "OkButton", kButtonWidth))
+      CancelButton(named(new QPushButton(translate(kContext, "Cancel"), this), "CancelButton",
+                         kButtonWidth)),
+      OkButton(named(new QPushButton(translate(kContext, "OK"), this), "OkButton", kButtonWidth))
 {
     setObjectName(QStringLiteral("ModuleSettingsDialog"));
-    setWindowTitle(Text("Module Settings"));
+    setWindowTitle(translate(kContext, "Module Settings"));
     WiFiPasswordEdit->setEchoMode(QLineEdit::Password);
     Loop1SourceEdit->setReadOnly(true);
     Loop2SourceEdit->setReadOnly(true);
@@ -136,7 +136,9 @@ TModuleSettingsDialog::TModuleSettingsDialog(QWidget* parent)
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setColumnMinimumWidth(3, 20);
-    auto label = [this](const char* source) { return new QLabel(Text(source), this); };
+    auto label = [this](const char* source) {
+        return new QLabel(translate(kContext, source), this);
+    };
     auto source = [](QLineEdit* edit, QPushButton* button) {
         auto* row = new QHBoxLayout;
         row->setSpacing(0);

@@ -17,10 +17,7 @@ constexpr int kResultRole = Qt::UserRole + 1;
 constexpr int kItemRole = Qt::UserRole + 2;
 constexpr int kTreeIndent = 19;
 
-QString Text(const char* source)
-{
-    return translate(QStringLiteral("TResultSelectionForm"), QString::fromUtf8(source));
-}
+const QString kContext = QStringLiteral("TResultSelectionForm");
 
 QTreeWidgetItem* node(const QString& caption, int component, int result, int item)
 {
@@ -35,11 +32,12 @@ QTreeWidgetItem* node(const QString& caption, int component, int result, int ite
 
 TResultSelectionForm::TResultSelectionForm(QWidget* parent)
     : QDialog(parent), ResultTreeView(new QTreeWidget(this)),
-      SelectLabel(new QLabel(Text("Select desired result from tree chart"), this)),
-      LabelSelectedResultLabel(new QLabel(Text("Selected Result:"), this)),
+      SelectLabel(new QLabel(translate(kContext, "Select desired result from tree chart"), this)),
+      LabelSelectedResultLabel(new QLabel(translate(kContext, "Selected Result:"), this)),
       SelectedComponentLabel(new QLabel(this)), SelectedResultLabel(new QLabel(this)),
-      SelectedItemLabel(new QLabel(this)), OkButton(new QPushButton(Text("OK"), this)),
-      CancelButton(new QPushButton(Text("Cancel"), this))
+      SelectedItemLabel(new QLabel(this)),
+      OkButton(new QPushButton(translate(kContext, "OK"), this)),
+      CancelButton(new QPushButton(translate(kContext, "Cancel"), this))
 {
     setObjectName(QStringLiteral("ResultSelectionForm"));
     ResultTreeView->setObjectName(QStringLiteral("ResultTreeView"));
@@ -48,7 +46,7 @@ TResultSelectionForm::TResultSelectionForm(QWidget* parent)
     SelectedItemLabel->setObjectName(QStringLiteral("SelectedItemLabel"));
     OkButton->setObjectName(QStringLiteral("OkButton"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    setWindowTitle(Text("Result selection"));
+    setWindowTitle(translate(kContext, "Result selection"));
 
     ResultTreeView->setHeaderHidden(true);
     ResultTreeView->setIndentation(kTreeIndent);
