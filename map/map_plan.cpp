@@ -27,31 +27,22 @@ TMapPlan PlanTrackDrawing(const TTrack* track, TDateTime start, TDateTime end,
         return plan;
     }
     const TGlobalPosition& first = track->Values.front().GlobalPosition;
-    std::optional<TGeoPoint> firstInRange;
-    std::optional<TGeoPoint> lastInRange;
+    plan.ZoomToBounds = true;
+    if (HasMapPosition(first))
+        plan.Bounds.Include(geoPoint(first));
     for (const TTrackValue& value : track->Values) {
         if (value.TimeStamp < start || value.TimeStamp > end ||
             !HasMapPosition(value.GlobalPosition))
             continue;
-        // Corner B is the last value WITH a position: a value without one holds zeros, and
-        // taking it would stretch the view to the Gulf of Guinea.
-        lastInRange = geoPoint(value.GlobalPosition);
-        if (!firstInRange)
-            firstInRange = lastInRange;
+        // Every marker widens the view, so none lies off the map. A value without a position
+        // holds zeros and would stretch the view to the Gulf of Guinea.
+        const TGeoPoint position = geoPoint(value.GlobalPosition);
+        plan.Bounds.Include(position);
         plan.Markers.push_back(
-            {*lastInRange,
+            {position,
              Format(QStringLiteral("%s: %f%s"),
                     {track->TrackValue, value.Result.MeanValue, track->TrackUnit}, settings)});
     }
-    plan.ZoomToBounds = true;
-    // Corner A is the track's first value; a first fix at zeros would stretch the view the same
-    // way, so the range's first position stands in for it.
-    if (HasMapPosition(first))
-        plan.Bounds.Include(geoPoint(first));
-    else if (firstInRange)
-        plan.Bounds.Include(*firstInRange);
-    if (lastInRange)
-        plan.Bounds.Include(*lastInRange);
     plan.Caption =
         Format(QStringLiteral("%s %s - %s"),
                {track->TrackValue, DateTimeToStr(start, settings), DateTimeToStr(end, settings)},

@@ -30,8 +30,8 @@ struct TMapPlan
 // zeros for a value without a fix).
 bool HasMapPosition(const TGlobalPosition& position);
 
-// The markers of the values of `track` stamped in [start, end], the view from the track's first
-// value to the last value of the range that has a position, and the caption with the range.
+// The markers of the values of `track` stamped in [start, end], the view over the track's first
+// value and every marker, and the caption with the range.
 // A track (or null track) whose first value has no valid fix hides the map.
 TMapPlan PlanTrackDrawing(const TTrack* track, TDateTime start, TDateTime end,
                           const TFormatSettings& settings);
