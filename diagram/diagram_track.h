@@ -5,8 +5,8 @@
 // too far off the device is skipped, counted and named in the debug output.
 
 #include "core/model/track_holder.h"
-#include "evaluation/result_uncertainty.h"
 #include "diagram/diagram_layout.h"
+#include "evaluation/result_uncertainty.h"
 
 #include <cstdint>
 

@@ -16,8 +16,8 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return QStringLiteral(MKESTRA_BUILD_SOURCE_DIR "/tests/diagram/golden/") +
-           name + QStringLiteral(".png");
+    return QStringLiteral(MKESTRA_BUILD_SOURCE_DIR "/tests/diagram/golden/") + name +
+           QStringLiteral(".png");
 }
 
 void compareWithGolden(const QImage& drawn, const QString& name)
