@@ -8,14 +8,19 @@
 #include "core/settings/exe_data_stream.h"
 #include "core/settings/windows/config_wizard_window.h"
 
+#include <QIcon>
+
 int main(int argc, char** argv)
 {
     TMkestraApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mKestra_V4"));
+    // The desktop matches the window to the installed entry "mkestra.desktop" by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mkestra"));
     // A program that rewrote its own settings payload restarted with "/deledsbak": its old file
     // goes before anything else reads the program file.
     DeleteExeBackupAfterRestart(QCoreApplication::arguments(), environment().programPath());
     Q_INIT_RESOURCE(icons);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/apps/mkestra.svg")));
     QtDialogService dialogs;
     installDialogService(&dialogs);
     InstallConfigWizardWindow();

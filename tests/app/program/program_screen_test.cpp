@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
@@ -111,6 +112,26 @@ TEST_F(ProgramOnScreen, HelpEndsTheProgramAlsoAfterAFailedLoad)
     ASSERT_TRUE(display.sendKeys("^mKestra_V4$", "Return")) << display.failure().toStdString();
     ASSERT_TRUE(program.waitForFinished(kEndTimeoutMs));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// The desktop ties the window to the installed entry by its class and shows the window's icon.
+TEST_F(ProgramOnScreen, WindowCarriesTheEntrysClassAndAnIcon)
+{
+    QFile entry(QStringLiteral(MKESTRA_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QByteArray entryClass;
+    for (const QByteArray& line : entry.readAll().split('\n'))
+        if (line.startsWith("StartupWMClass="))
+            entryClass = line.mid(int(qstrlen("StartupWMClass=")));
+    ASSERT_FALSE(entryClass.isEmpty());
+    start({});
+
+    const QByteArray windowClass = display.windowProperty("^mKestra_V4 - ", "WM_CLASS");
+    EXPECT_TRUE(windowClass.endsWith(", \"" + entryClass + '"'))
+        << windowClass.toStdString() << display.failure().toStdString();
+    const QByteArray icon = display.windowProperty("^mKestra_V4 - ", "_NET_WM_ICON");
+    EXPECT_TRUE(icon.startsWith("_NET_WM_ICON(CARDINAL) ="))
+        << icon.toStdString() << display.failure().toStdString();
 }
 
 } // namespace

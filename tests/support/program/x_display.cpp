@@ -91,7 +91,7 @@ bool XDisplay::run(const QString& program, const QStringList& arguments, QByteAr
     return true;
 }
 
-bool XDisplay::sendKeys(const QString& titlePattern, const QString& keys)
+QString XDisplay::findWindow(const QString& titlePattern)
 {
     QByteArray ids;
     // search --sync waits without a bound: a bounded poll instead.
@@ -104,13 +104,31 @@ bool XDisplay::sendKeys(const QString& titlePattern, const QString& keys)
             QThread::msleep(200);
     }
     const QString window = QString::fromLatin1(ids.trimmed()).section(QLatin1Char('\n'), 0, 0);
-    if (window.isEmpty()) {
+    if (window.isEmpty())
         failure_ = QStringLiteral("no window titled ") + titlePattern;
-        return false;
-    }
+    return window;
+}
+
+bool XDisplay::sendKeys(const QString& titlePattern, const QString& keys)
+{
+    const QString window = findWindow(titlePattern);
     // Without a window manager nobody gives the window the focus: give it, then type.
-    return run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+    return !window.isEmpty() &&
+           run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
                                            window, QStringLiteral("key"), keys});
+}
+
+QByteArray XDisplay::windowProperty(const QString& titlePattern, const QString& property)
+{
+    const QString window = findWindow(titlePattern);
+    QByteArray text;
+    // An icon's pixels would fill megabytes: the first values tell that it is there.
+    if (window.isEmpty() || !run(QStringLiteral("xprop"),
+                                 {QStringLiteral("-id"), window, QStringLiteral("-len"),
+                                  QStringLiteral("64"), property},
+                                 &text))
+        return {};
+    return text.trimmed();
 }
 
 QImage XDisplay::screenshot()
