@@ -130,7 +130,7 @@ void TV4Main::createMenus()
 
 void TV4Main::createToolbar()
 {
-    acXToolBar = addToolBar(Tr("Toolbar"));
+    acXToolBar = addToolBar(translate(kContext, "Toolbar"));
     acXToolBar->setObjectName(QStringLiteral("acXToolBar"));
     acXToolBar->setMovable(false);
     acXToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
