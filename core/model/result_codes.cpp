@@ -3,6 +3,9 @@
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 struct ResultMessage
@@ -75,6 +78,14 @@ void showBox(const QString& caption, const QString& text, MessageIcon icon)
 QString ErrorMessageText(const QString& sourceText)
 {
     return translate(QString::fromLatin1(kErrorMessageContext), sourceText);
+}
+
+bool HasOwnResultMessage(TResultCode code)
+{
+    if (hasNoMessage(code))
+        return false;
+    return std::any_of(std::begin(kResultMessages), std::end(kResultMessages),
+                       [code](const ResultMessage& m) { return m.code == code; });
 }
 
 QString ResultMessageSource(TResultCode code)

@@ -50,6 +50,8 @@ inline constexpr char kErrorMessageContext[] = "TErrorMessageForm";
 // The translation of a source text in the current culture (the text itself without a catalogue).
 QString ErrorMessageText(const QString& sourceText);
 
+// Whether a failing code has a message of its own (not "Not specified error").
+bool HasOwnResultMessage(TResultCode code);
 // The untranslated message of a failing code, "Not specified error" for codes without one;
 // empty for 0, 2 and 15, which have no message of their own.
 QString ResultMessageSource(TResultCode code);

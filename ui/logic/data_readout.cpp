@@ -53,5 +53,10 @@ QString GetDataResultMessage(std::uint8_t error)
         return QString();
     if (error == kReadOutNoData)
         return translate(context, QStringLiteral("No valid data available"));
-    return Format(translate(context, QStringLiteral("(%0:d) An error occured!")), {int(error)});
+    const QString failed =
+        Format(translate(context, QStringLiteral("(%0:d) An error occured!")), {int(error)});
+    // The command layer no longer shows its own box, so its message (what to check) goes into
+    // this one.
+    return HasOwnResultMessage(error) ? failed + QLatin1Char('\n') + ResultMessageText(error)
+                                      : failed;
 }

@@ -37,5 +37,6 @@ TTOVR_FileContent LoadDataFromCard(const QString& tempFolder, TDateTime now,
                                    const TReadOutSteps& steps, QString& lastFile);
 
 // What Get Data shows for a read-out's error: nothing for 0 and 15 (cancelled), "No valid data
-// available" for 10, else "(%0:d) An error occured!" (both translated).
+// available" for 10, else "(%0:d) An error occured!" (both translated), followed on a new line
+// by the code's own message where it has one.
 QString GetDataResultMessage(std::uint8_t error);

@@ -122,8 +122,12 @@ TEST(ReadOut, ResultMessages)
         {0, ""},
         {kResultCancelled, ""},
         {10, "No valid data available"},
-        {1, "(1) An error occured!"},
-        {kResultTcpConnectionFailed, "(32) An error occured!"},
+        // The command layer's message says what to check; it now shares Get Data's one box.
+        {kResultNoResponse,
+         "(3) An error occured!\nNo response! Is the Instrument connected, picked "
+         "the Right COM port? Is the Cable OK?"},
+        {kResultTcpConnectionFailed, "(32) An error occured!\nTCP/IP connection could not be "
+                                     "established or cancelled by user"},
         {255, "(255) An error occured!"},
     };
     for (const auto& c : cases) {

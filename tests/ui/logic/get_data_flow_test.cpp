@@ -94,7 +94,7 @@ TEST_F(GetData, PlacesAReadOutOrSaysWhyNot)
          kResultNoResponse,
          0,
          0,
-         {"(3) An error occured!"}},
+         {"(3) An error occured!\n" + ResultMessageText(kResultNoResponse)}},
         {"module information fails",
          0,
          kResultFrameError,
@@ -102,7 +102,7 @@ TEST_F(GetData, PlacesAReadOutOrSaysWhyNot)
          kResultFrameError,
          0,
          0,
-         {"(4) An error occured!"}},
+         {"(4) An error occured!\n" + ResultMessageText(kResultFrameError)}},
         {"period cancelled", 0, 0, kResultCancelled, kResultCancelled, 1, 0, {}},
         {"no data", 0, 0, 10, 10, 1, 0, {"No valid data available"}},
         {"instrument no longer reserved",
@@ -112,7 +112,7 @@ TEST_F(GetData, PlacesAReadOutOrSaysWhyNot)
          kResultTcpConnectionFailed,
          1,
          0,
-         {"(32) An error occured!"}},
+         {"(32) An error occured!\n" + ResultMessageText(kResultTcpConnectionFailed)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -356,7 +356,9 @@ TEST_F(MainWindowInstruments, AnInstrumentNoLongerReservedIsReportedAndNothingPl
 
     action("AcGetData")->trigger();
 
-    EXPECT_EQ(dialogs_.messageTexts(), QStringList({"(32) An error occured!"}));
+    EXPECT_EQ(
+        dialogs_.messageTexts(),
+        QStringList({"(32) An error occured!\n" + ResultMessageText(kResultTcpConnectionFailed)}));
     EXPECT_EQ(periodsAsked_, 0);
     EXPECT_EQ(window_->workspace().pageCount(), 0);
     EXPECT_EQ(serviceCalls().count("release_device " + kDevice), 1);
@@ -600,7 +602,7 @@ TEST_F(MainWindowInstruments, EachActionShowsItsFailureOnce)
         services_->logins.setPrompt(&cancel);
         const QString failure = ResultMessageText(fault.code);
         const std::pair<const char*, QStringList> actions[] = {
-            {"AcGetData", {QStringLiteral("(%1) An error occured!").arg(fault.code)}},
+            {"AcGetData", {QStringLiteral("(%1) An error occured!\n").arg(fault.code) + failure}},
             {"acDelete", {"You really want to clear data?", failure}},
             {"AcStart", {failure}},
             {"AcStop", {failure}},
