@@ -61,7 +61,7 @@ std::uint8_t TInstrumentOperations::ExecuteOnInstruments(TInstrumentListAccess* 
             result = kResultTcpConnectionFailed;
         } else {
             try {
-                action(session, Sender, result);
+                result = action(session);
             } catch (const std::exception& error) {
                 qCDebug(lcInstrument) << "Instrument action:" << error.what();
                 result = kResultUnknownError;

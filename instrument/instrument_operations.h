@@ -35,9 +35,8 @@ public:
     virtual void ReleaseDevId(const QString& devId) = 0;
 };
 
-// The action: sends commands to the session's instrument and sets Error (0 = success).
-using TInstrumentAction =
-    std::function<void(const TInstrumentSession& session, QObject* Sender, std::uint8_t& Error)>;
+// The action: sends commands to the session's instrument and returns its result (0 = success).
+using TInstrumentAction = std::function<std::uint8_t(const TInstrumentSession& session)>;
 
 class TInstrumentOperations : public QObject
 {

@@ -221,14 +221,24 @@ void TInstrumentActions::OnListChange()
 
 void TInstrumentActions::connectActions()
 {
-    const std::pair<const char*, TInstrumentCallback> callbacks[] = {
-        {"AcGetData", &TInstrumentActions::getDataCallback},
-        {"acDelete", &TInstrumentActions::deleteCallback},
-        {"AcStart", &TInstrumentActions::startCallback},
-        {"AcStop", &TInstrumentActions::stopCallback},
-        {"acTime", &TInstrumentActions::timeCallback},
-        {"acManageUsers", &TInstrumentActions::manageUsersCallback},
-        {"acUserClear", &TInstrumentActions::clearLoginCallback},
+    const std::pair<const char*, TInstrumentAction> callbacks[] = {
+        {"AcGetData", [this](const TInstrumentSession& s) { return getDataCallback(s); }},
+        {"acDelete", [](const TInstrumentSession& s) { return ClearDataAction(s.exchange()); }},
+        {"AcStart",
+         [this](const TInstrumentSession& s) {
+             return StartAction(s.exchange(), services().instruments.startSampling);
+         }},
+        {"AcStop", [](const TInstrumentSession& s) { return StopAction(s.exchange()); }},
+        {"acTime",
+         [](const TInstrumentSession& s) {
+             return SetClockAction(s.exchange(), environment().now());
+         }},
+        {"acManageUsers", [this](const TInstrumentSession& s) { return manageUsersCallback(s); }},
+        {"acUserClear",
+         [this](const TInstrumentSession& s) {
+             services().instruments.loginWindows.clearLogin(s.devId());
+             return kResultOk;
+         }},
     };
     for (const auto& [name, callback] : callbacks) {
         QAction* target = action(name);
@@ -237,21 +247,17 @@ void TInstrumentActions::connectActions()
     }
 }
 
-void TInstrumentActions::executeOnInstrument(QAction* sender, TInstrumentCallback callback)
+void TInstrumentActions::executeOnInstrument(QAction* sender, const TInstrumentAction& callback)
 {
     // A trigger that arrives while an operation runs (from its event pumping, a queued shortcut)
     // starts nothing.
     if (!instrumentListReady_ || host().actionState().operationRunning())
         return;
-    services().instruments.operations.ExecuteOnInstruments(
-        &services().instruments.instrumentList,
-        [this, callback](const TInstrumentSession& session, QObject*, std::uint8_t& Error) {
-            (this->*callback)(session, Error);
-        },
-        sender, QString());
+    services().instruments.operations.ExecuteOnInstruments(&services().instruments.instrumentList,
+                                                           callback, sender, QString());
 }
 
-void TInstrumentActions::getDataCallback(const TInstrumentSession& session, std::uint8_t& Error)
+std::uint8_t TInstrumentActions::getDataCallback(const TInstrumentSession& session)
 {
     TInstrumentServices& instruments = services().instruments;
     TCommandExchange& exchange = session.exchange();
@@ -289,7 +295,7 @@ void TInstrumentActions::getDataCallback(const TInstrumentSession& session, std:
     };
     steps.askTarget = SaveTargetDialog(services().dataFileDialogs);
     steps.closeCardShowing = [this](const QString& file) { closeCardShowing(file); };
-    Error = RunGetData(_lastFile, steps);
+    return RunGetData(_lastFile, steps);
 }
 
 void TInstrumentActions::closeCardShowing(const QString& file)
@@ -299,34 +305,15 @@ void TInstrumentActions::closeCardShowing(const QString& file)
         workspace().removeDataSet(shown->Id);
 }
 
-void TInstrumentActions::deleteCallback(const TInstrumentSession& session, std::uint8_t& Error)
-{
-    Error = ClearDataAction(session.exchange());
-}
-
-void TInstrumentActions::startCallback(const TInstrumentSession& session, std::uint8_t& Error)
-{
-    Error = StartAction(session.exchange(), services().instruments.startSampling);
-}
-
-void TInstrumentActions::stopCallback(const TInstrumentSession& session, std::uint8_t& Error)
-{
-    Error = StopAction(session.exchange());
-}
-
-void TInstrumentActions::timeCallback(const TInstrumentSession& session, std::uint8_t& Error)
-{
-    Error = SetClockAction(session.exchange(), environment().now());
-}
-
-void TInstrumentActions::manageUsersCallback(const TInstrumentSession& session, std::uint8_t& Error)
+std::uint8_t TInstrumentActions::manageUsersCallback(const TInstrumentSession& session)
 {
     TCommandExchange& exchange = session.exchange();
     TTOVR_ModuleID moduleID;
-    ReadModuleID(exchange, kModuleIdWithVersion, moduleID, Error);
-    if (Error != kResultOk) {
-        ShowResultMessage(Error);
-        return;
+    std::uint8_t error = kResultOk;
+    ReadModuleID(exchange, kModuleIdWithVersion, moduleID, error);
+    if (error != kResultOk) {
+        ShowResultMessage(error);
+        return error;
     }
     QPointer<TusersManager>& form = _userManager[session.devId()];
     if (!form) {
@@ -335,9 +322,5 @@ void TInstrumentActions::manageUsersCallback(const TInstrumentSession& session, 
         form->setParent(&host().window(), form->windowFlags());
     }
     form->exec();
-}
-
-void TInstrumentActions::clearLoginCallback(const TInstrumentSession& session, std::uint8_t&)
-{
-    services().instruments.loginWindows.clearLogin(session.devId());
+    return kResultOk;
 }

@@ -6,6 +6,7 @@
 // with the session it hands over. Each action reports its outcome once.
 
 #include "core/model/records.h"
+#include "instrument/instrument_operations.h"
 #include "ui/logic/main_action_state.h"
 #include "ui/main_controller.h"
 
@@ -45,19 +46,12 @@ public:
     TfrmInstrumentList* iLInstrumentListFrame = nullptr;
 
 private:
-    using TInstrumentCallback = void (TInstrumentActions::*)(const TInstrumentSession& session,
-                                                             std::uint8_t& Error);
     void connectActions();
-    void executeOnInstrument(QAction* sender, TInstrumentCallback callback);
+    void executeOnInstrument(QAction* sender, const TInstrumentAction& callback);
     void evaluateDeviceActions();
     void closeCardShowing(const QString& file);
-    void getDataCallback(const TInstrumentSession& session, std::uint8_t& Error);
-    void deleteCallback(const TInstrumentSession& session, std::uint8_t& Error);
-    void startCallback(const TInstrumentSession& session, std::uint8_t& Error);
-    void stopCallback(const TInstrumentSession& session, std::uint8_t& Error);
-    void timeCallback(const TInstrumentSession& session, std::uint8_t& Error);
-    void manageUsersCallback(const TInstrumentSession& session, std::uint8_t& Error);
-    void clearLoginCallback(const TInstrumentSession& session, std::uint8_t& Error);
+    std::uint8_t getDataCallback(const TInstrumentSession& session);
+    std::uint8_t manageUsersCallback(const TInstrumentSession& session);
 
     TLocalApplication _App;
     // Full path of the last temporary read-out file; cleared when Get Data starts.

@@ -35,13 +35,15 @@ TEST_P(ServedInstrumentTest, TheSelectedInstrumentIsReservedServedAndReleased)
 {
     initialize({Device(QStringLiteral("SIM.4711.1"), 1, simulator.port())});
     std::uint8_t actionResult = 99;
-    const std::uint8_t result = operations.ExecuteOnInstruments(
-        list.get(),
-        [&](const TInstrumentSession& served, QObject*, std::uint8_t& error) {
-            StopMeasurement(served.exchange(), error);
-            actionResult = error;
-        },
-        &sender, {});
+    const std::uint8_t result =
+        operations.ExecuteOnInstruments(list.get(),
+                                        [&](const TInstrumentSession& served) {
+                                            std::uint8_t error = 0;
+                                            StopMeasurement(served.exchange(), error);
+                                            actionResult = error;
+                                            return error;
+                                        },
+                                        &sender, {});
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(actionResult, 0);
@@ -92,10 +94,12 @@ TEST_P(ServedInstrumentTest, ReserveAndReleaseStayPairedWhenThingsFail)
         const std::size_t before = instrumentRequests().size();
         const std::uint8_t result = operations.ExecuteOnInstruments(
             list.get(),
-            [&](const TInstrumentSession& served, QObject*, std::uint8_t& error) {
+            [&](const TInstrumentSession& served) {
+                std::uint8_t error = 0;
                 StopMeasurement(served.exchange(), error);
                 if (c.actionRaises)
                     throw std::runtime_error("the action failed");
+                return error;
             },
             &sender, id);
         EXPECT_EQ(result, c.result);

@@ -39,12 +39,13 @@ protected:
     // Stops the measurement and records who was served; the result is what the instrument gave.
     TInstrumentAction stopAction()
     {
-        return [this](const TInstrumentSession& session, QObject*, std::uint8_t& error) {
-            EXPECT_EQ(error, 0) << "each instrument starts with a fresh result";
+        return [this](const TInstrumentSession& session) {
             events << QStringLiteral("action ") + session.devId();
             EXPECT_EQ(exchange.servedDevId(), session.devId());
             EXPECT_TRUE(connection.connected());
+            std::uint8_t error = 0;
             StopMeasurement(session.exchange(), error);
+            return error;
         };
     }
 
@@ -131,9 +132,8 @@ TEST_F(OperationsTest, EachMarkedInstrumentGetsAFreshResultAndTheLastOneCounts)
     list.mark(QStringLiteral("second"));
     // The first instrument refuses (unexpected answer 5), the second acknowledges.
     int calls = 0;
-    const TInstrumentAction action = [&](const TInstrumentSession&, QObject*, std::uint8_t& error) {
-        EXPECT_EQ(error, 0);
-        error = ++calls == 1 ? kResultUnexpectedResponse : kResultOk;
+    const TInstrumentAction action = [&](const TInstrumentSession&) {
+        return ++calls == 1 ? kResultUnexpectedResponse : kResultOk;
     };
     EXPECT_EQ(run(action), 0);
     EXPECT_EQ(calls, 2);
@@ -151,10 +151,9 @@ TEST_F(OperationsTest, ConnectFailureSkipsTheActionReleasesAndGoesOn)
     list.mark(QStringLiteral("here"));
 
     std::vector<std::uint8_t> results;
-    const TInstrumentAction action = [&](const TInstrumentSession& session, QObject* s,
-                                         std::uint8_t& e) {
-        stopAction()(session, s, e);
-        results.push_back(e);
+    const TInstrumentAction action = [&](const TInstrumentSession& session) {
+        results.push_back(stopAction()(session));
+        return results.back();
     };
     EXPECT_EQ(run(action), 0);
     EXPECT_EQ(events, QStringList({"before", "action here", "after"}));
@@ -201,8 +200,7 @@ TEST_F(OperationsTest, ActionThatRaisesIsClosedReleasedAndEndsTheRun)
     list.mark(QStringLiteral("first"));
     list.mark(QStringLiteral("second"));
     logins.obtain(QStringLiteral("first"));
-    const TInstrumentAction raising = [&](const TInstrumentSession& session, QObject*,
-                                          std::uint8_t&) {
+    const TInstrumentAction raising = [&](const TInstrumentSession& session) -> std::uint8_t {
         events << QStringLiteral("action ") + session.devId();
         throw std::runtime_error("broken action");
     };
@@ -240,8 +238,8 @@ TEST_F(OperationsTest, ReleaseThatRaisesEndsTheLoopWithTheResultKept)
     list.add(QStringLiteral("next"), atPeer());
     list.mark(QStringLiteral("stuck"));
     list.mark(QStringLiteral("next"));
-    const TInstrumentAction action = [](const TInstrumentSession&, QObject*, std::uint8_t& e) {
-        e = kResultUnexpectedResponse;
+    const TInstrumentAction action = [](const TInstrumentSession&) {
+        return kResultUnexpectedResponse;
     };
     EXPECT_EQ(run(action), kResultUnexpectedResponse);
     EXPECT_EQ(list.calls, QStringList({"reserve stuck", "release stuck"}));
