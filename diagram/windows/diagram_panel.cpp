@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -159,6 +160,8 @@ TDiagramPanel::TDiagramPanel(QWidget* owner, const QString& name, TViewSettingsS
             [this] { ChangeBackgroundColor(); });
     connect(TimeGridCheckBox, &QCheckBox::clicked, this, [this] { ToggleTimeGrid(); });
     connect(ValueGridCheckBox, &QCheckBox::clicked, this, [this] { ToggleValueGrid(); });
+    connect(ShowAllButton, &QPushButton::clicked, this, [this] { ShowAllButtonClick(); });
+    connect(HideAllButton, &QPushButton::clicked, this, [this] { HideAllButtonClick(); });
     connect(ToEnd, &QAction::triggered, this,
             [this] { setPickers(renderer_.state.SelectedStartTime, MaxDate); });
     connect(FromStart, &QAction::triggered, this,
@@ -367,12 +370,47 @@ void TDiagramPanel::ChangeVisibility(QListWidgetItem* item)
     const int row = TrackSelectionCheckListBox->row(item);
     if (row < 0 || static_cast<std::size_t>(row) >= renderer_.state.views.size())
         return;
-    const bool visible = item->checkState() == Qt::Checked;
+    applyVisibility(row, item->checkState() == Qt::Checked);
+    if (!_wait)
+        Redraw();
+}
+
+void TDiagramPanel::applyVisibility(int row, bool visible)
+{
     renderer_.state.views[static_cast<std::size_t>(row)].Visible = visible;
     if (renderer_.state.content.ModuleConfiguration)
         viewSettings_.updateVisible(renderer_.state.content.ModuleConfiguration->TOVR_ModuleID,
                                     *renderer_.state.holders[static_cast<std::size_t>(row)]->Track,
                                     visible);
+}
+
+void TDiagramPanel::ShowAllButtonClick()
+{
+    setLinesVisible(-1);
+}
+
+void TDiagramPanel::HideAllButtonClick()
+{
+    // The selected line stays, so the diagram keeps a track to draw.
+    setLinesVisible(std::max(TrackSelectionCheckListBox->currentRow(), 0));
+}
+
+void TDiagramPanel::setLinesVisible(int keptRow)
+{
+    if (!_Initialized)
+        return;
+    {
+        // One redraw for the whole list, not one per line.
+        const QSignalBlocker blocker(TrackSelectionCheckListBox);
+        const int rows = std::min(TrackSelectionCheckListBox->count(),
+                                  static_cast<int>(renderer_.state.views.size()));
+        for (int row = 0; row < rows; ++row) {
+            const bool visible = keptRow < 0 || row == keptRow;
+            TrackSelectionCheckListBox->item(row)->setCheckState(visible ? Qt::Checked
+                                                                         : Qt::Unchecked);
+            applyVisibility(row, visible);
+        }
+    }
     if (!_wait)
         Redraw();
 }

@@ -86,6 +86,11 @@ private:
     void SelectTrack(int index);
     void ApplyPickerRange();
     void ChangeVisibility(QListWidgetItem* item);
+    void ShowAllButtonClick();
+    void HideAllButtonClick();
+    // Ticks every line, or only keptRow when it is not negative, and redraws once.
+    void setLinesVisible(int keptRow);
+    void applyVisibility(int row, bool visible);
     void ChangeBackgroundColor();
     void ToggleTimeGrid();
     void ToggleValueGrid();

@@ -200,3 +200,35 @@ TEST(DiagramPanel, StoredViewSettingsSetTheSwitches)
     EXPECT_TRUE(settings.stored.GridTime);
     EXPECT_TRUE(panel.renderer().state.TimeGrid);
 }
+
+TEST(DiagramPanel, ShowAllAndHideAllSetEveryLineAndStoreIt)
+{
+    MemoryViewSettings settings;
+    const TTOVR_FileContent shared = dataSet();
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
+    panel.ShowGraphic(shared);
+    const auto ticked = [&panel] {
+        std::vector<bool> lines;
+        for (int row = 0; row < panel.TrackSelectionCheckListBox->count(); ++row) {
+            const bool checked =
+                panel.TrackSelectionCheckListBox->item(row)->checkState() == Qt::Checked;
+            EXPECT_EQ(checked, panel.renderer().state.views[std::size_t(row)].Visible) << row;
+            lines.push_back(checked);
+        }
+        return lines;
+    };
+
+    panel.ShowAllButton->click();
+    EXPECT_EQ(ticked(), std::vector<bool>({true, true, true}));
+
+    // Hide all keeps the selected line.
+    panel.TrackSelectionCheckListBox->setCurrentRow(2);
+    settings.visibility.clear();
+    panel.HideAllButton->click();
+    EXPECT_EQ(ticked(), std::vector<bool>({false, false, true}));
+    const std::vector<std::pair<QString, bool>> stored = {
+        {"Radon", false}, {"Temperature", false}, {"Pressure", true}};
+    EXPECT_EQ(settings.visibility, stored);
+    // The view changed, not the track list that other cards of the file share.
+    EXPECT_TRUE((*shared.Tracks)[0]->Visible);
+}
