@@ -2,20 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::uint32_t kFirstSoftwareVersion = 1;
-constexpr std::uint64_t kFirstSoftwareFormatWord = 0x20002;
-
-} // namespace
-
-std::uint64_t SpectrumFormatWord(const TTOVR_ModuleID& module,
-                                 const TComponentInformation& component)
-{
-    return module.SoftwareVersion == kFirstSoftwareVersion ? kFirstSoftwareFormatWord
-                                                           : component.HardwareCapability;
-}
-
 TSpectrometerConfiguration DecodedConfiguration(const TTOVR_ModuleID& module,
                                                 const TComponentInformation& component)
 {
@@ -37,10 +23,7 @@ TSpectrumSource DecodeSpectrumSource(const TTOVR_ModuleID& module,
     if (!DecodeSpectrum(value.BasicData.Buffer(), module.ByteOrder, source.FormatWord, *spectrum))
         return source;
     source.Spectrum = std::move(spectrum);
-    source.ChannelCount =
-        std::clamp(std::min<std::int32_t>(ChannelCountFromCode(source.Configuration.ADCResolution),
-                                          source.Format.StoredLength),
-                   0, kMaxSpectrumChannels);
+    source.ChannelCount = ShownChannelCount(source.Configuration, source.Format);
     return source;
 }
 

@@ -8,10 +8,6 @@
 
 #include <memory>
 
-// The format word of the component's spectra: its capability, fixed for the first firmware.
-std::uint64_t SpectrumFormatWord(const TTOVR_ModuleID& module,
-                                 const TComponentInformation& component);
-
 TSpectrometerConfiguration DecodedConfiguration(const TTOVR_ModuleID& module,
                                                 const TComponentInformation& component);
 

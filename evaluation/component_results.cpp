@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr std::uint32_t kSpectrometerFormatWordVersion1 = 0x20002;
-
 // Bytes each type reads from its data; a shorter component has no valid result.
 constexpr std::uint32_t kStatusInputsSize = 12;
 constexpr std::uint32_t kRegulatorSize = 11;
@@ -218,8 +216,7 @@ TComponentResultList spectrometerResults(const TComponentContext& c, std::uint8_
     const TSpectrometerInput input{c.component,
                                    moduleId.Language,
                                    moduleId.ByteOrder,
-                                   moduleId.SoftwareVersion == 1 ? kSpectrometerFormatWordVersion1
-                                                                 : c.component.HardwareCapability,
+                                   SpectrumFormatWord(moduleId, c.component),
                                    c.component.ComponentRevision,
                                    c.data};
     return EvaluateSpectrometer(input, count);

@@ -81,6 +81,24 @@ double RefVoltageFromCode(std::uint8_t code)
     }
 }
 
+std::uint64_t SpectrumFormatWord(const TTOVR_ModuleID& module,
+                                 const TComponentInformation& component)
+{
+    constexpr std::uint32_t kFirstSoftwareVersion = 1;
+    constexpr std::uint64_t kFirstSoftwareFormatWord = 0x20002;
+    return module.SoftwareVersion == kFirstSoftwareVersion ? kFirstSoftwareFormatWord
+                                                           : component.HardwareCapability;
+}
+
+std::int32_t ShownChannelCount(const TSpectrometerConfiguration& configuration,
+                               const TSpectrumFormat& format)
+{
+    return std::clamp<std::int32_t>(
+        std::min<std::int32_t>(ChannelCountFromCode(configuration.ADCResolution),
+                               format.StoredLength),
+        0, kMaxSpectrumChannels);
+}
+
 TSpectrumFormat DecodeSpectrumFormat(std::uint64_t formatWord)
 {
     TSpectrumFormat format;

@@ -39,6 +39,13 @@ std::int32_t StoredLengthFromCode(std::uint8_t code);
 double RefVoltageFromCode(std::uint8_t code);
 // Bits 0-7 channel-count code, 8-15 stored-length code, 16-23 reference-voltage code.
 TSpectrumFormat DecodeSpectrumFormat(std::uint64_t formatWord);
+// The format word of a spectrometer slot's records: fixed for the first software version, else
+// the slot's capability.
+std::uint64_t SpectrumFormatWord(const TTOVR_ModuleID& module,
+                                 const TComponentInformation& component);
+// The channels a spectrum shows: the ADC's channels, at most those stored, within the array.
+std::int32_t ShownChannelCount(const TSpectrometerConfiguration& configuration,
+                               const TSpectrumFormat& format);
 
 // Bytes a spectrum of `storedLength` channels takes: times, totals, channels, auxiliary sums.
 std::size_t SpectrumByteLength(std::int32_t storedLength);

@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int kConstantDigits = 7;
-// Modules of this software version give no format word; their spectra have this one.
-constexpr std::uint64_t kFirstVersionFormatWord = 0x20002;
-constexpr std::uint32_t kFirstSoftwareVersion = 1;
 constexpr std::uint32_t kPolynomialCalibrationRevision = 6;
 constexpr std::uint8_t kQuadraticCalibration = 1;
 
@@ -258,13 +255,10 @@ TResultCode ExportSpectrumText(const TSpectrumExportInput& input, const TExportF
     l.revision = input.Component.ComponentRevision;
     DecodeSpectrometerConfiguration(input.Component, l.configuration, input.ModuleID.Language,
                                     input.ModuleID.ByteOrder);
-    l.formatWord = input.ModuleID.SoftwareVersion == kFirstSoftwareVersion
-                       ? kFirstVersionFormatWord
-                       : input.Component.HardwareCapability;
+    l.formatWord = SpectrumFormatWord(input.ModuleID, input.Component);
     l.format = DecodeSpectrumFormat(l.formatWord);
     l.adcChannels = ChannelCountFromCode(l.configuration.ADCResolution);
-    l.channels = std::clamp<std::int32_t>(std::min(l.adcChannels, l.format.StoredLength), 0,
-                                          kMaxSpectrumChannels);
+    l.channels = ShownChannelCount(l.configuration, l.format);
     l.compensation = l.configuration.DetectorType == 3 || l.configuration.DetectorType == 4;
     try {
         GetROIList(l.formatWord, l.revision, l.configuration, l.rois);
