@@ -365,6 +365,28 @@ TEST_F(MainWindowInstruments, AnInstrumentNoLongerReservedIsReportedAndNothingPl
     EXPECT_TRUE(action("AcGetData")->isEnabled());
 }
 
+TEST_F(MainWindowInstruments, ARefusedReservationIsReportedOnce)
+{
+    startInstrument(QStringLiteral("logger_type4.json"));
+    QJsonObject device = Device(kDevice, kInstrumentStateAvailable, simulator_->port());
+    device.insert("raises", QJsonObject{{"get_socket_address", QJsonArray{"ValueError", "bad"}}});
+    writeService({{"devices", QJsonArray{device}}});
+    openWindow();
+
+    for (const char* name :
+         {"AcGetData", "acDelete", "AcStart", "AcStop", "acTime", "acManageUsers"}) {
+        dialogs_.clear();
+        dialogs_.queueAnswer(MessageButton::Yes);
+        SCOPED_TRACE(name);
+        action(name)->trigger();
+        // The list reports the refusal; the action's own result box stays quiet about it.
+        EXPECT_EQ(dialogs_.messageTexts(),
+                  QStringList({"No response! Instrument connected? Cable OK?"}));
+    }
+    EXPECT_EQ(window_->workspace().pageCount(), 0);
+    EXPECT_TRUE(action("AcGetData")->isEnabled());
+}
+
 TEST_F(MainWindowInstruments, AnUnexpectedReadOutFailureLeavesTheWindowUsable)
 {
     startInstrument(QStringLiteral("logger_type4.json"));
