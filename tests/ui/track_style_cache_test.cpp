@@ -1,10 +1,13 @@
+#include "core/i18n/dm_localizer.h"
 #include "diagram/windows/track_style_dialog.h"
 #include "ui/logic/track_styles.h"
 #include "ui/settings_cache_stores.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -108,4 +111,42 @@ TEST(TrackStyleCache, OkStoresTheStyleInTheCacheFileAndCancelLeavesItAlone)
     ApplyTrackStyles(next, instrument(), styles);
     EXPECT_EQ(next.front()->Style.LineColor, 0x0000FF);
     EXPECT_EQ(next.front()->Style.ScaleMaximum, 123.456789);
+}
+
+TEST(TrackStyleCache, TheDialogSpeaksTheProgramsLanguages)
+{
+    TDMLocalizer localizer;
+    ASSERT_EQ(localizer.SetCatalogueFile(QStringLiteral(MKESTRA_CATALOGUE)), QString());
+    struct Case
+    {
+        const char* culture;
+        const char *autoScale, *axis, *smoothing, *color, *component;
+    };
+    const Case cases[] = {
+        {"en-US", "Auto-Scale", "Y-axis Position", "Smoothing over 3 values", "Blue",
+         "Component: 2, Sensor: 1"},
+        {"de-DE", "Automatisch skalieren", "Lage der Y-Achse", "Glättung über 3 Werte", "Blau",
+         "Komponente: 2, Sensor: 1"},
+    };
+    TUnkeptDiagramSettings nothingKept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.culture);
+        ASSERT_TRUE(localizer.SetCurrentCulture(QString::fromUtf8(c.culture)));
+        TTrackStyleDialog dialog(nothingKept);
+        TTrackList tracks = oneTrack();
+        TTrack& track = *tracks.front();
+        track.Style.LineColor = 0xFF0000;
+        track.Style.SmoothRange = 1;
+        runDialog(dialog, track, [&] {
+            EXPECT_EQ(dialog.AutoScaleCheckBox->text(), QString::fromUtf8(c.autoScale));
+            EXPECT_EQ(dialog.AxisPositionRadioGroup->title(), QString::fromUtf8(c.axis));
+            EXPECT_EQ(dialog.SmoothingRangeEdit->currentText(), QString::fromUtf8(c.smoothing));
+            EXPECT_EQ(dialog.LineColorBox->currentText(), QString::fromUtf8(c.color));
+            EXPECT_TRUE(
+                dialog.TrackOriginMemo->toPlainText().endsWith(QString::fromUtf8(c.component)));
+            // A look at the window: the grab lies beside the test in the build tree.
+            dialog.grab().save(QStringLiteral("track_style_dialog_%1.png").arg(c.culture));
+            dialog.CancelButton->click();
+        });
+    }
 }
