@@ -93,8 +93,10 @@ TTrackStyleDialog::TTrackStyleDialog(TTrackStyleStore& store, QWidget* parent)
     TrackOriginLabel = new QLabel(translate(kContext, "Track Origin / Info"), this);
     TrackOriginMemo = new QPlainTextEdit(this);
     TrackOriginMemo->setReadOnly(true);
-    // Room for its two lines and a long origin wrapped onto a third.
+    // Room for its two lines and a long origin wrapped onto a third; no scroll bars (a memo
+    // filled while hidden would keep a needless one).
     TrackOriginMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TrackOriginMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TrackOriginMemo->setFixedHeight(
         3 * TrackOriginMemo->fontMetrics().lineSpacing() +
         static_cast<int>(2 * TrackOriginMemo->document()->documentMargin()) +
