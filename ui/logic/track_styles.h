@@ -3,20 +3,10 @@
 // stored per instrument and component (the settings cache stands behind it).
 
 #include "core/model/records.h"
+#include "diagram/track_style_store.h"
 
 #include <array>
 #include <cstdint>
-
-// The stored styles, keyed by the instrument and the track's component and sub-component.
-class TTrackStyleStore
-{
-public:
-    virtual ~TTrackStyleStore() = default;
-    // The stored style, defaults allowed; Valid is false when there is none.
-    virtual TTrackStyle getStyle(const TTOVR_ModuleID& module, const TTrack& track) = 0;
-    virtual void setStyle(const TTOVR_ModuleID& module, const TTrack& track,
-                          const TTrackStyle& style) = 0;
-};
 
 using TTrackPalette = std::array<std::int32_t, 8>; // BGR colours
 
