@@ -196,16 +196,21 @@ void TComponentPanel::addValue(std::uint8_t ATOVRComponentIndex, std::uint8_t AT
 {
     DebugOutput(DebugArea::Instrument, Format(QStringLiteral("Component %0:d, Sensor %1:s"),
                                               {int(ATOVRComponentIndex), Value}));
+    // Each new panel is shown at once rather than by the layout's queued show: the list is
+    // filled inside an operation, and a panel shown late would first appear empty.
     if (_empty) {
         delete noSensors_;
         noSensors_ = nullptr;
         _empty = false;
-        stack_->addWidget(new TcomponentValueHeaderPanel(_pnlStackValues));
+        auto* header = new TcomponentValueHeaderPanel(_pnlStackValues);
+        stack_->addWidget(header);
+        header->show();
     }
     auto* panel = new TComponentValuePanel(ATOVRComponentIndex, ATOVRValueIndex, _deviceID,
                                            _ValueRequest, _pnlStackValues);
     panel->setValueResult(AValueResult);
     stack_->addWidget(panel);
+    panel->show();
     updateCaption();
 }
 
@@ -266,8 +271,10 @@ void TTOVRComponentList::addComponent(std::uint8_t TOVRComponentIndex,
                        {int(TOVRComponentIndex), ComponentInformation.ComponentName}));
     auto* panel = new TComponentPanel(TOVRComponentIndex, ComponentInformation, _deviceID,
                                       _ValueRequestSingle, editorHook_, _pnlGroupCategory);
-    // Before the stretch that keeps the panels at the top.
+    // Before the stretch that keeps the panels at the top; shown at once, not by the layout's
+    // queued show, so that hiding the empty ones right after the fill holds.
     group_->insertWidget(group_->count() - 1, panel);
+    panel->show();
 }
 
 void TTOVRComponentList::addSensor(std::uint8_t TOVRComponentIndex, std::uint8_t TOVRSensorIndex,
