@@ -62,6 +62,24 @@ bool NamedNotUsed(const QString& name)
     return name.toLower() == QStringLiteral("not used");
 }
 
+// An answer too short for a result (a refusal, an acknowledge) fails the request: read as a
+// result, its answer code would count as sensors.
+std::uint8_t ResultAnswerError(const TMsgResponse& answer, std::uint8_t err)
+{
+    if (err == kResultOk && answer.Lenght < kComponentResultMinLength)
+        return kResultUnexpectedResponse;
+    return err;
+}
+
+// One result request and the check of its answer.
+TMsgResponse RequestResult(TCommandExchange& exchange, std::uint8_t component, std::uint8_t result,
+                           std::uint8_t item, std::uint8_t& err)
+{
+    const TMsgResponse answer = RequestResultValue(exchange, component, result, item, err);
+    err = ResultAnswerError(answer, err);
+    return answer;
+}
+
 enum class SensorScan { Next, NextComponent };
 
 // One sensor of the scan: its four values are appended unless it ends its component.
@@ -120,11 +138,10 @@ std::uint8_t ScanRecentValues(TCommandExchange& exchange, const TLiveProgress& p
                 translate(kContext, "Checking component for values-> Component %d, sensor: %d"),
                 {index, sensor}));
             const auto sensorIndex = static_cast<std::uint8_t>(sensor);
-            const TMsgResponse current =
-                RequestResultValue(exchange, component, sensorIndex, 0, err);
+            const TMsgResponse current = RequestResult(exchange, component, sensorIndex, 0, err);
             TMsgResponse average;
             if (err == kResultOk)
-                average = RequestResultValue(exchange, component, sensorIndex, 1, err);
+                average = RequestResult(exchange, component, sensorIndex, 1, err);
             if (err != kResultOk) {
                 scope.show(translate(kContext, "Error while reading value list, Please try again"));
                 return err;
@@ -149,8 +166,8 @@ std::uint8_t ReadRecentValues(TCommandExchange& exchange, const TLiveProgress& p
                    {value.ComponentName(), value.SensorName(), ValueKindText(value.ValueID())}));
         std::uint8_t err = kResultOk;
         const TMsgResponse answer =
-            RequestResultValue(exchange, static_cast<std::uint8_t>(value.ComponentID()),
-                               value.SensorID(), value.ValueID(), err);
+            RequestResult(exchange, static_cast<std::uint8_t>(value.ComponentID()),
+                          value.SensorID(), value.ValueID(), err);
         if (err != kResultOk) {
             scope.show(
                 Format(translate(kContext, "Failed to read Result %s"), {value.SensorName()}));
@@ -208,6 +225,7 @@ std::uint8_t ReadComponentList(TCommandExchange& exchange, const TLiveProgress& 
             continue;
         const auto slotIndex = static_cast<std::uint8_t>(slot);
         const TMsgResponse result = RequestComponentResult(exchange, slotIndex, err);
+        err = ResultAnswerError(result, err);
         if (err != kResultOk)
             return err;
         TLiveComponent& component = components.emplace_back();
@@ -215,10 +233,12 @@ std::uint8_t ReadComponentList(TCommandExchange& exchange, const TLiveProgress& 
         component.Information = info;
         const int count = result.Data[0];
         for (int sensor = 0; sensor < count; ++sensor) {
-            component.Sensors.push_back(
-                RequestSensorResult(exchange, slotIndex, static_cast<std::uint8_t>(sensor), err));
+            const TMsgResponse answer =
+                RequestSensorResult(exchange, slotIndex, static_cast<std::uint8_t>(sensor), err);
+            err = ResultAnswerError(answer, err);
             if (err != kResultOk)
                 return err;
+            component.Sensors.push_back(answer);
             scope.show(Format(
                 translate(kContext,
                           "Loading component list -> Component %d: %s  -> Sensor %d of %d   "),
@@ -232,7 +252,7 @@ std::uint8_t ReadSingleValue(TCommandExchange& exchange, std::uint8_t component,
                              std::uint8_t sensor, std::uint8_t measurand, QString& resultText)
 {
     std::uint8_t err = kResultOk;
-    const TMsgResponse answer = RequestResultValue(exchange, component, sensor, measurand, err);
+    const TMsgResponse answer = RequestResult(exchange, component, sensor, measurand, err);
     if (err == kResultOk)
         resultText = DecodeComponentResultFrame(answer).ResultString;
     return err;

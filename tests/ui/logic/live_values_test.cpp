@@ -151,6 +151,11 @@ TEST_F(LiveInstrument, AFailedRequestEndsTheScanAndKeepsWhatWasRead)
          "Error while reading value list, Please try again"},
         {"first request of a sensor failed", FailedResultRequest(3), FourKinds(0, 0),
          "Error while reading value list, Please try again"},
+        // A refusal is no result: its answer code must not count as sensors.
+        {"first request of a sensor refused",
+         {{"action", "refuse"}, {"command", 26}, {"occurrence", 3}},
+         FourKinds(0, 0),
+         "Error while reading value list, Please try again"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,12 +265,19 @@ TEST_F(LiveInstrument, ComponentListNeverReadsPastTheLastSlotOfTheRecord)
 
 TEST_F(LiveInstrument, AFailedSensorRequestEndsTheComponentList)
 {
-    // Component 0's answer, its first sensor, then its second sensor fails.
-    start(WithFaults(LiveScenario(), {FailedResultRequest(3)}));
-    std::vector<TLiveComponent> components;
+    // Component 0's answer, its first sensor, then its second sensor fails or is refused.
+    const QJsonObject faults[] = {FailedResultRequest(3),
+                                  {{"action", "refuse"}, {"command", 26}, {"occurrence", 3}}};
+    for (const QJsonObject& fault : faults) {
+        SCOPED_TRACE(fault.value("action").toString().toStdString());
+        log_.events.clear();
+        connection_.TcpDisconnect();
+        start(WithFaults(LiveScenario(), {fault}));
+        std::vector<TLiveComponent> components;
 
-    EXPECT_NE(ReadComponentList(exchange_, log_.progress(), {}, components), kResultOk);
+        EXPECT_NE(ReadComponentList(exchange_, log_.progress(), {}, components), kResultOk);
 
-    EXPECT_EQ(requestsOf(kCmdRequestResult).size(), 3u);
-    EXPECT_TRUE(log_.restored()) << log_.events.join('|').toStdString();
+        EXPECT_EQ(requestsOf(kCmdRequestResult).size(), 3u);
+        EXPECT_TRUE(log_.restored()) << log_.events.join('|').toStdString();
+    }
 }
