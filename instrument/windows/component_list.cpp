@@ -255,10 +255,11 @@ TTOVRComponentList::TTOVRComponentList(QWidget* parent) : QWidget(parent, Qt::Wi
 
 void TTOVRComponentList::clear()
 {
-    // A panel may be where the current event came from: it goes once that event is done.
+    // A panel may be where the current event came from: it goes once that event is done, out of
+    // the list at once, and with the window at the latest.
     for (TComponentPanel* panel : componentPanels()) {
         panel->hide();
-        panel->setParent(nullptr);
+        panel->setParent(this);
         panel->deleteLater();
     }
 }
