@@ -96,6 +96,7 @@ TEST_F(MainWindowLiveValues, RecentValuesScansTheChosenInstrumentWithinOneReserv
     EXPECT_TRUE(action("acRecentValues")->isEnabled());
     EXPECT_TRUE(recent().btnScan->isEnabled());
     expectRestored();
+    keepPicture(*window_, QStringLiteral("main_window.png"));
 }
 
 TEST_F(MainWindowLiveValues, AFailedScanIsShownOnceAndKeepsTheEarlierComponents)
