@@ -253,3 +253,31 @@ TEST_F(MainWindowLiveValues, TheEditorEntryFollowsTheInstalledHook)
     menu->actions()[0]->trigger();
     EXPECT_EQ(opened, (std::vector<std::pair<QString, int>>{{kDevice, 32}}));
 }
+
+TEST_F(MainWindowLiveValues, ARescanRunsWithoutNodesOfTheValuesItReplaces)
+{
+    action("acRecentValues")->trigger();
+    ASSERT_EQ(topLevelTexts(), QStringList({"Radon", "Extra"}));
+    recent().TreeView1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(recent().sgValues->rowCount(), 4);
+    // The scan may pump events: what it finds of the tree and the grid then.
+    int nodesDuringScan = -1;
+    int filledRowsDuringScan = -1;
+    const TValueScanRequest scan = recent().ValueScanRequest;
+    recent().ValueScanRequest = [&](TRecentValues& sender, const TInstrumentSession& session,
+                                    std::vector<TValue>& values) {
+        nodesDuringScan = sender.TreeView1->topLevelItemCount();
+        filledRowsDuringScan = 0;
+        for (int row = 0; row < sender.sgValues->rowCount(); ++row)
+            filledRowsDuringScan += sender.sgValues->item(row, 5) ? 1 : 0;
+        return scan(sender, session, values);
+    };
+
+    recent().btnScan->click();
+
+    EXPECT_EQ(nodesDuringScan, 0);
+    EXPECT_EQ(filledRowsDuringScan, 0);
+    EXPECT_EQ(topLevelTexts(), QStringList({"Radon", "Extra"}));
+    EXPECT_EQ(recent().Values().size(), 12u);
+    EXPECT_EQ(serviceCalls().count("release_device " + kDevice), 2);
+}
