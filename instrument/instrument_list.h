@@ -77,6 +77,8 @@ public:
     // TInstrumentListAccess
     int getDeviceState(const QString& devId) const override;
     QStringList markedIds() const override { return FMarkedIds; }
+    // The display names of the marked entries, in the order of their ids.
+    QStringList markedNames() const { return FMarkedList; }
     std::vector<int> markedStates() const override { return FMarkedStates; }
     const TInstrument* connectedInstrument(const QString& devId) const override;
     bool isAvailable(const QString& devId) const { return available_.DevIds.contains(devId); }

@@ -16,6 +16,12 @@ QString TQueltDataFileDialogs::chooseSaveTarget(const TTOVR_FileContent& content
     return result.Result ? result.FileName : QString();
 }
 
+QString TQueltDataFileDialogs::chooseCsvTarget(const QString& instrumentName)
+{
+    const TDialogueResult result = dialogs_.executeCsvSave(instrumentName);
+    return result.Result ? result.FileName : QString();
+}
+
 TSaveTargetDialog SaveTargetDialog(TDataFileDialogs& dialogs)
 {
     return

@@ -1,7 +1,7 @@
 #pragma once
-// What the main window asks the user about data files: which files or folders to open, and
-// where to save a data set. The program answers through the central file dialogs; tests answer
-// from a script.
+// What the main window asks the user about data files: which files or folders to open, where to
+// save a data set, and where to export a table of values as CSV. The program answers through the
+// central file dialogs; tests answer from a script.
 
 #include "core/model/records.h"
 #include "ui/logic/save_loop.h"
@@ -25,6 +25,8 @@ public:
     virtual TDataFileChoice chooseToOpen(bool folderSelect) = 0;
     // The file a data set is to be saved as; empty when cancelled.
     virtual QString chooseSaveTarget(const TTOVR_FileContent& content) = 0;
+    // The CSV file to export to, proposed from the instrument's name; empty when cancelled.
+    virtual QString chooseCsvTarget(const QString& instrumentName) = 0;
 };
 
 // The save dialog for a data set; also for keeping the file of a failed read-out. The dialogs must
@@ -40,6 +42,7 @@ public:
 
     TDataFileChoice chooseToOpen(bool folderSelect) override;
     QString chooseSaveTarget(const TTOVR_FileContent& content) override;
+    QString chooseCsvTarget(const QString& instrumentName) override;
 
 private:
     TfrmQueltDialgues& dialogs_;

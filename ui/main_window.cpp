@@ -10,6 +10,7 @@
 #include "ui/instrument_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
+#include "ui/live_value_actions.h"
 #include "ui/logic/main_actions.h"
 #include "ui/logic/shortcuts.h"
 
@@ -75,6 +76,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     files_ = &addController<TFileActions>();
     addController<TApplicationActions>();
     instruments_ = &addController<TInstrumentActions>();
+    addController<TLiveValueActions>();
 }
 
 TV4Main::~TV4Main()
@@ -149,10 +151,9 @@ void TV4Main::createToolbar()
 
 void TV4Main::hideActionsWithoutWindow()
 {
-    // The diagram's text export and print, the recent values and the component list have no
-    // window yet: rather no buttons than buttons that do nothing. Their enabled state still
-    // follows the rules, so they work once shown.
-    for (const char* name : {"acExport", "acPrint", "acRecentValues", "acComponentList"})
+    // The diagram's text export and print have no window yet: rather no buttons than buttons
+    // that do nothing. Their enabled state still follows the rules, so they work once shown.
+    for (const char* name : {"acExport", "acPrint"})
         action(QString::fromLatin1(name))->setVisible(false);
     // A separator whose group is all hidden goes too.
     QAction* separator = nullptr;

@@ -345,10 +345,13 @@ TEST_F(MainWindowFiles, ActionsWithoutWindowAreHiddenButKeepTheirStateRules)
     window_->show();
     window_->files().loadFile(path("a1.mkb"));
     window_->pgcDevices->setCurrentIndex(1);
-    for (const char* name : {"acExport", "acPrint", "acRecentValues", "acComponentList"}) {
+    for (const char* name : {"acExport", "acPrint"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(window_->action(name)->isVisible());
     }
+    // Their windows exist.
+    EXPECT_TRUE(window_->action("acRecentValues")->isVisible());
+    EXPECT_TRUE(window_->action("acComponentList")->isVisible());
     EXPECT_TRUE(window_->actionState().fileActions().Export);
     EXPECT_TRUE(window_->actionState().fileActions().Print);
     // No separator is left at the end of the toolbar.

@@ -32,9 +32,20 @@ public:
         return target;
     }
 
+    QString chooseCsvTarget(const QString& instrumentName) override
+    {
+        csvAskedFor << instrumentName;
+        if (targets.empty())
+            return QString();
+        const QString target = targets.front();
+        targets.pop_front();
+        return target;
+    }
+
     std::deque<TDataFileChoice> opens;
     std::deque<QString> targets; // an empty name cancels
     std::vector<bool> openAsked;
     QStringList saveAskedFor;
+    QStringList csvAskedFor;
     std::function<void()> onAsk;
 };
