@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <cmath>
 
@@ -70,16 +71,31 @@ void paintScaleBar(QPainter& painter, const QRect& rect, const TMapView& view, i
     painter.drawText(left + QPointF(MapDesignPixels(dpi, 3), -tick), bar.Label);
 }
 
-void paintMarkers(QPainter& painter, const QRect& rect, const TMapView& view,
-                  const std::vector<TMapMarker>& markers, int dpi)
+// A marker's dot with its rim, centred on the middle pixel. Its pixels are opaque or clear, so
+// a dot drawn over another on the same pixel hides it exactly.
+QImage markerDot(int dpi)
 {
-    const double radius = MarkerRadius(dpi);
+    const int reach = MarkerReach(dpi);
+    QImage dot(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
     painter.setPen(QPen(kMarkerRim, MapDesignPixels(dpi, 2)));
     painter.setBrush(kMarkerFill);
-    for (const TMapMarker& marker : markers) {
-        const QPointF at = rect.topLeft() + GeoToViewport(marker.Position, view, rect.size());
-        painter.drawEllipse(at, radius, radius);
-    }
+    const double radius = MarkerRadius(dpi);
+    painter.drawEllipse(QPointF(reach + 0.5, reach + 0.5), radius, radius);
+    return dot;
+}
+
+void paintMarkers(QPainter& painter, const QRect& rect, const TMapView& view,
+                  const TMapMarkers& markers, int dpi)
+{
+    if (markers.items().empty())
+        return;
+    const int reach = MarkerReach(dpi);
+    const QImage dot = markerDot(dpi);
+    const QPoint corner = rect.topLeft() - QPoint(reach, reach);
+    for (const TPlacedMarker& marker : markers.visible(view, rect.size(), reach))
+        painter.drawImage(corner + marker.Pixel, dot);
 }
 
 } // namespace
@@ -94,8 +110,14 @@ int MarkerRadius(int dpi)
     return MapDesignPixels(dpi, kMarkerRadius);
 }
 
+int MarkerReach(int dpi)
+{
+    // The rim's outer half and a pixel for the pen's rounding.
+    return MarkerRadius(dpi) + MapDesignPixels(dpi, 1) + 1;
+}
+
 void PaintMap(QPainter& painter, const QRect& rect, const TMapView& view,
-              const std::vector<TMapMarker>& markers, int dpi)
+              const TMapMarkers& markers, int dpi)
 {
     painter.save();
     painter.setClipRect(rect);

@@ -2,7 +2,7 @@
 // The map control of the map form: our own QPainter map (Web Mercator, no tiles) with markers
 // titled by tooltips, zoom to bounds, drag to pan and the wheel to zoom about the pointer.
 
-#include "map/map_plan.h"
+#include "map/map_markers.h"
 #include "map/web_mercator.h"
 
 #include <QPoint>
@@ -19,7 +19,9 @@ public:
 
     void clearMarkers();
     void addMarker(const TGeoPoint& position, const QString& title);
-    const std::vector<TMapMarker>& markers() const { return markers_; }
+    // Many markers at once: one repaint, not one per marker.
+    void addMarkers(const std::vector<TMapMarker>& markers);
+    const std::vector<TMapMarker>& markers() const { return markers_.items(); }
 
     // Fits the bounds into the control; it fits them again when the control is resized, until
     // the user or a zoom level moves the view.
@@ -54,7 +56,7 @@ private:
     void setView(const TMapView& view);
 
     TMapView view_;
-    std::vector<TMapMarker> markers_;
+    TMapMarkers markers_;
     std::optional<TGeoBounds> fittedBounds_;
     std::optional<QPointF> dragFrom_;
     bool initialized_ = false;

@@ -51,8 +51,7 @@ void TMapsForm::applyPlan(const TMapPlan& plan)
         hide();
         return;
     }
-    for (const TMapMarker& marker : plan.Markers)
-        map1->addMarker(marker.Position, marker.Title);
+    map1->addMarkers(plan.Markers);
     if (plan.ZoomToBounds)
         map1->zoomToBounds(plan.Bounds);
     if (plan.ZoomLevel)
