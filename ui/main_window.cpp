@@ -12,6 +12,7 @@
 #include "ui/instrument_services.h"
 #include "ui/logic/main_actions.h"
 #include "ui/logic/shortcuts.h"
+#include "ui/map_actions.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -75,6 +76,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     files_ = &addController<TFileActions>();
     addController<TApplicationActions>();
     instruments_ = &addController<TInstrumentActions>();
+    addController<TMapActions>();
 }
 
 TV4Main::~TV4Main()

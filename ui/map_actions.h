@@ -1,0 +1,28 @@
+#pragma once
+// The map of the main window: one map form, created with the window and kept hidden, that every
+// file card's diagram shows and fills through its map button. The form follows the track
+// selection while it is visible and goes when a data set without positions is drawn.
+
+#include "ui/main_controller.h"
+
+class TDiagramPanel;
+class TFileCard;
+class TMapsForm;
+
+class TMapActions : public TMainController
+{
+    Q_OBJECT
+
+public:
+    explicit TMapActions(TMainWindowHost& host);
+
+    TMapsForm& form() const { return *form_; }
+
+private:
+    void followPage(int page);
+    void followCard(TFileCard* card);
+    // The selected track of the diagram's data set in its shown range.
+    void drawSelection(TDiagramPanel& diagram);
+
+    TMapsForm* form_ = nullptr;
+};
