@@ -4,6 +4,7 @@
 //   WheelZoomTrack   the wheel: a notch in or out about a point per frame
 // over a measuring drive (a random walk of one position a second), and the same two over
 // markers scattered evenly across the whole view (the worst case: few share a pixel).
+//   PlaceTrack       the part of a pan frame that finds the markers to draw (no drawing)
 // Goal: at most 50 ms per frame in a Release build.
 // Run a Release build:  build/bench-release/bin/bench_map
 
@@ -121,6 +122,16 @@ void WheelZoomTrack(benchmark::State& state)
     WheelZoom(state, DriveScene());
 }
 
+void PlaceTrack(benchmark::State& state)
+{
+    const Scene& scene = DriveScene();
+    TMapView view = scene.view;
+    for (auto _ : state) {
+        view = PanBy(view, QPointF(1, 0), QSizeF(kScreen));
+        benchmark::DoNotOptimize(scene.markers.visible(view, kScreen, 8));
+    }
+}
+
 void PanScatter(benchmark::State& state)
 {
     Pan(state, ScatterScene());
@@ -135,5 +146,6 @@ void WheelZoomScatter(benchmark::State& state)
 
 BENCHMARK(PanTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelZoomTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaceTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanScatter)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelZoomScatter)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "map/map_markers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 void TMapMarkers::clear()
 {
@@ -32,7 +34,7 @@ std::vector<TPlacedMarker> TMapMarkers::visible(const TMapView& view, const QSiz
     const int height = viewport.height() + 2 * reach;
     if (width <= 0 || height <= 0)
         return {};
-    std::vector<bool> taken(std::size_t(width) * std::size_t(height));
+    std::vector<std::uint8_t> taken(std::size_t(width) * std::size_t(height));
     std::vector<TPlacedMarker> placed;
     // Backwards, so that the first marker met on a pixel is the one drawn last.
     for (std::size_t i = world_.size(); i-- > 0;) {
@@ -43,10 +45,11 @@ std::vector<TPlacedMarker> TMapMarkers::visible(const TMapView& view, const QSiz
         const std::size_t cell = std::size_t(y) * std::size_t(width) + std::size_t(x);
         if (MergePixels && taken[cell])
             continue;
-        taken[cell] = true;
+        taken[cell] = 1;
         placed.push_back({i, QPoint(int(x) - reach, int(y) - reach)});
     }
-    return {placed.rbegin(), placed.rend()};
+    std::reverse(placed.begin(), placed.end());
+    return placed;
 }
 
 std::optional<std::size_t> TMapMarkers::at(const QPointF& pixel, const TMapView& view,
