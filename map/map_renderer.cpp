@@ -17,6 +17,7 @@ const QColor kLabel(0x5a, 0x63, 0x6b);
 const QColor kMarkerFill(0xd0, 0x31, 0x2d);
 const QColor kMarkerRim(Qt::white);
 const QColor kScaleBar(0x30, 0x30, 0x30);
+const QColor kAttributionBand(255, 255, 255, 200);
 
 constexpr int kGraticuleSpacing = 80; // design pixels between lines at least
 constexpr int kScaleBarLength = 120;  // design pixels at most
@@ -54,6 +55,32 @@ void paintGraticule(QPainter& painter, const QRect& rect, const TMapView& view, 
         painter.setPen(kLabel);
         painter.drawText(QPointF(rect.left() + pad, y - pad), GraticuleLabel(lat, step));
     }
+}
+
+// Tiles not there yet leave the plain sheet.
+void paintTiles(QPainter& painter, const QRect& rect, const TMapView& view, TMapTiles& tiles)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const TPlacedTile& placed : TilesInView(view, rect.size())) {
+        if (const QImage* image = tiles.tile(placed.Key))
+            painter.drawImage(placed.Target.translated(rect.topLeft()), *image);
+    }
+    painter.restore();
+}
+
+// In the bottom right corner, on a light band so that it reads on any tile.
+void paintAttribution(QPainter& painter, const QRect& rect, const QString& text, int dpi)
+{
+    if (text.isEmpty())
+        return;
+    const int pad = MapDesignPixels(dpi, 3);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QSize size(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + pad);
+    const QRect band(rect.bottomRight() - QPoint(size.width() - 1, size.height() - 1), size);
+    painter.fillRect(band, kAttributionBand);
+    painter.setPen(kLabel);
+    painter.drawText(band, Qt::AlignCenter, text);
 }
 
 void paintScaleBar(QPainter& painter, const QRect& rect, const TMapView& view, int dpi)
@@ -117,7 +144,7 @@ int MarkerReach(int dpi)
 }
 
 void PaintMap(QPainter& painter, const QRect& rect, const TMapView& view,
-              const TMapMarkers& markers, int dpi)
+              const TMapMarkers& markers, int dpi, TMapTiles* tiles)
 {
     painter.save();
     painter.setClipRect(rect);
@@ -127,8 +154,13 @@ void PaintMap(QPainter& painter, const QRect& rect, const TMapView& view,
     const QPointF worldBottomRight = GeoToViewport({-kMaxMercatorLatitude, 180}, view, rect.size());
     painter.fillRect(QRectF(rect.topLeft() + worldTopLeft, rect.topLeft() + worldBottomRight),
                      kSheet);
-    paintGraticule(painter, rect, view, dpi);
+    if (tiles)
+        paintTiles(painter, rect, view, *tiles);
+    else
+        paintGraticule(painter, rect, view, dpi);
     paintMarkers(painter, rect, view, markers, dpi);
     paintScaleBar(painter, rect, view, dpi);
+    if (tiles)
+        paintAttribution(painter, rect, tiles->attribution(), dpi);
     painter.restore();
 }

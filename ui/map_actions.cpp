@@ -1,5 +1,9 @@
 #include "ui/map_actions.h"
 
+#include "core/platform/environment.h"
+#include "core/platform/special_folders.h"
+#include "core/settings/settings_cache.h"
+#include "core/text/file_paths.h"
 #include "diagram/windows/diagram_panel.h"
 #include "map/windows/maps_form.h"
 #include "ui/instrument_page.h"
@@ -7,11 +11,29 @@
 
 #include <QMainWindow>
 
+namespace {
+
+// Beside the other caches of the user; empty (tiles kept in memory only) without a home.
+QString TileCacheFolder()
+{
+    const QString cache = CacheFolder();
+    if (cache.isEmpty())
+        return QString();
+    const QString program = ChangeFileExt(ExtractFileName(environment().programPath()), QString());
+    return PathJoin(PathJoin(PathJoin(cache, QStringLiteral("QUELT")), program),
+                    QStringLiteral("tiles"));
+}
+
+} // namespace
+
 TMapActions::TMapActions(TMainWindowHost& host) : TMainController(host)
 {
     // A window of its own that goes with the main window.
     form_ = new TMapsForm(&host.window());
     form_->setObjectName(QStringLiteral("MapsForm"));
+    TSettingsCache& settings = services().settingsCache;
+    form_->useTiles(settings.getGlobalSettings(kTileUrlSetting),
+                    settings.getGlobalSettings(kTileAttributionSetting), TileCacheFolder());
     // The window shows a new page before this controller hears of it.
     connect(&workspace(), &TWorkspace::pageAdded, this, &TMapActions::followPage);
 }

@@ -60,6 +60,12 @@ void TMapWidget::setCenter(const TGeoPoint& center)
     setView({center, view_.Zoom});
 }
 
+void TMapWidget::setTiles(TMapTiles* tiles)
+{
+    tiles_ = tiles;
+    update();
+}
+
 QPointF TMapWidget::pixelOf(const TGeoPoint& position) const
 {
     return GeoToViewport(position, view_, size());
@@ -100,7 +106,7 @@ bool TMapWidget::event(QEvent* event)
 void TMapWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PaintMap(painter, rect(), view_, markers_, logicalDpiX());
+    PaintMap(painter, rect(), view_, markers_, logicalDpiX(), tiles_);
 }
 
 void TMapWidget::resizeEvent(QResizeEvent* event)

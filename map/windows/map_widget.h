@@ -1,8 +1,10 @@
 #pragma once
-// The map control of the map form: our own QPainter map (Web Mercator, no tiles) with markers
-// titled by tooltips, zoom to bounds, drag to pan and the wheel to zoom about the pointer.
+// The map control of the map form: our own QPainter map (Web Mercator, raster tiles when given)
+// with markers titled by tooltips, zoom to bounds, drag to pan and the wheel to zoom about the
+// pointer.
 
 #include "map/map_markers.h"
+#include "map/map_tiles.h"
 #include "map/web_mercator.h"
 
 #include <QPoint>
@@ -30,6 +32,10 @@ public:
     double zoomLevel() const { return view_.Zoom; }
     void setCenter(const TGeoPoint& center);
     const TMapView& view() const { return view_; }
+
+    // Not owned; nullptr for the plain sheet.
+    void setTiles(TMapTiles* tiles);
+    TMapTiles* tiles() const { return tiles_; }
 
     // Head links are script and style links of a web page; this control has none.
     int headLinkCount() const { return 0; }
@@ -59,5 +65,6 @@ private:
     TMapMarkers markers_;
     std::optional<TGeoBounds> fittedBounds_;
     std::optional<QPointF> dragFrom_;
+    TMapTiles* tiles_ = nullptr;
     bool initialized_ = false;
 };

@@ -2,6 +2,7 @@
 #include "map/windows/map_widget.h"
 #include "map/windows/maps_form.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/fake_environment.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/ui/logic/data_files.h"
 #include "tests/ui/main/window_services.h"
@@ -10,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/map_actions.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -175,4 +177,22 @@ TEST_F(MainWindowMap, OneFormServesEveryCard)
     ASSERT_EQ(form().map1->markers().size(), 1u);
     EXPECT_NEAR(form().map1->markers()[0].Position.Lattitude, 47.37, 1e-5);
     EXPECT_EQ(window_->findChildren<TMapsForm*>().size(), 1);
+}
+
+TEST_F(MainWindowMap, TileSettingTurnsTilesOn)
+{
+    EXPECT_EQ(form().map1->tiles(), nullptr); // no setting: the plain sheet
+
+    FakeEnvironment environment;
+    environment.setVariable(QStringLiteral("XDG_CACHE_HOME"), dir_.filePath("cache"));
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath("conf")));
+    ASSERT_TRUE(services_.cache.SetUp(dir_.filePath("conf")));
+    services_.cache.setGlobalSettings(TMapActions::kTileUrlSetting,
+                                      QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+    services_.cache.setGlobalSettings(TMapActions::kTileAttributionSetting,
+                                      QStringLiteral("Tiles: loopback"));
+    window_ = std::make_unique<TV4Main>(services_.context());
+    ASSERT_NE(form().map1->tiles(), nullptr);
+    EXPECT_EQ(form().map1->tiles()->attribution(), QStringLiteral("Tiles: loopback"));
+    EXPECT_TRUE(QDir(dir_.filePath("cache/QUELT/mKestra_V4/tiles")).exists());
 }
