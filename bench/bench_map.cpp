@@ -5,6 +5,8 @@
 // over a measuring drive (a random walk of one position a second), and the same two over
 // markers scattered evenly across the whole view (the worst case: few share a pixel).
 //   PlaceTrack       the part of a pan frame that finds the markers to draw (no drawing)
+//   PlanTrack        what the map button costs before the first frame: a track of 1,000,000
+//                    positioned values turned into markers with their titles and the view
 // Goal: at most 50 ms per frame in a Release build.
 // Run a Release build:  build/bench-release/bin/bench_map
 
@@ -132,6 +134,28 @@ void PlaceTrack(benchmark::State& state)
     }
 }
 
+void PlanTrack(benchmark::State& state)
+{
+    TTrack track;
+    track.TrackValue = QStringLiteral("Rn-222");
+    track.TrackUnit = QStringLiteral("Bq/m³");
+    const Scene& scene = DriveScene();
+    for (std::size_t i = 0; i < scene.markers.items().size(); ++i) {
+        TTrackValue& value = track.Values.emplace_back();
+        value.TimeStamp = 45356.5 + double(i) / 86400;
+        value.GlobalPosition.GPS_Status = 1;
+        value.GlobalPosition.Lattitude = scene.markers.items()[i].Position.Lattitude;
+        value.GlobalPosition.Longitude = scene.markers.items()[i].Position.Longitude;
+        value.Result.MeanValue = 100 + double(i % 1000) / 7;
+    }
+    for (auto _ : state) {
+        const TMapPlan plan =
+            PlanTrackDrawing(&track, track.Values.front().TimeStamp, track.Values.back().TimeStamp,
+                             DefaultFormatSettings());
+        benchmark::DoNotOptimize(plan.Markers.size());
+    }
+}
+
 void PanScatter(benchmark::State& state)
 {
     Pan(state, ScatterScene());
@@ -147,5 +171,6 @@ void WheelZoomScatter(benchmark::State& state)
 BENCHMARK(PanTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelZoomTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlaceTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanScatter)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelZoomScatter)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,9 @@
 #include "ui/instrument_page.h"
 #include "ui/logic/workspace.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScopeGuard>
 
 namespace {
 
@@ -68,6 +70,9 @@ void TMapActions::followCard(TFileCard* card)
 
 void TMapActions::drawSelection(TDiagramPanel& diagram)
 {
+    // A track of a million positions takes a moment to become markers.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const TDiagramState& shown = diagram.renderer().state;
     const TTrackList* tracks = shown.content.Tracks.get();
     const auto index = static_cast<std::size_t>(diagram.SelectedTrackIndex);
