@@ -99,18 +99,27 @@ void paintScaleBar(QPainter& painter, const QRect& rect, const TMapView& view, i
 }
 
 // A marker's dot with its rim, centred on the middle pixel. Its pixels are opaque or clear, so
-// a dot drawn over another on the same pixel hides it exactly.
+// a dot drawn over another on the same pixel hides it exactly: drawn smooth, then each pixel
+// more than half covered is made opaque and the others clear.
 QImage markerDot(int dpi)
 {
     const int reach = MarkerReach(dpi);
-    QImage dot(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied);
+    QImage dot(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32);
     dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setPen(QPen(kMarkerRim, MapDesignPixels(dpi, 2)));
-    painter.setBrush(kMarkerFill);
-    const double radius = MarkerRadius(dpi);
-    painter.drawEllipse(QPointF(reach + 0.5, reach + 0.5), radius, radius);
-    return dot;
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kMarkerRim, MapDesignPixels(dpi, 2)));
+        painter.setBrush(kMarkerFill);
+        const double radius = MarkerRadius(dpi);
+        painter.drawEllipse(QPointF(reach + 0.5, reach + 0.5), radius, radius);
+    }
+    for (int y = 0; y < dot.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(dot.scanLine(y));
+        for (int x = 0; x < dot.width(); ++x)
+            line[x] = qAlpha(line[x]) >= 128 ? (line[x] | 0xff000000u) : 0u;
+    }
+    return dot.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 void paintMarkers(QPainter& painter, const QRect& rect, const TMapView& view,
@@ -139,8 +148,8 @@ int MarkerRadius(int dpi)
 
 int MarkerReach(int dpi)
 {
-    // The rim's outer half and a pixel for the pen's rounding.
-    return MarkerRadius(dpi) + MapDesignPixels(dpi, 1) + 1;
+    // The rim's outer half.
+    return MarkerRadius(dpi) + MapDesignPixels(dpi, 1);
 }
 
 void PaintMap(QPainter& painter, const QRect& rect, const TMapView& view,
