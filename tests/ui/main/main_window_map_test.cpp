@@ -46,10 +46,18 @@ protected:
                                                 qsizetype(bytes.size()))));
         window_->files().loadFile(file);
         TWorkspace& workspace = window_->workspace();
-        const int page = workspace.pageIndex(workspace.page(workspace.pageCount() - 1).ShortID);
-        workspace.setActivePage(page);
-        TInstrumentPage* view = window_->instrumentPage(page + 1);
-        return view ? view->ActiveDiagram() : nullptr;
+        for (int page = 0; page < workspace.pageCount(); ++page) {
+            const std::vector<TWorkspaceDataSet>& cards = workspace.page(page).DataSets;
+            for (int card = 0; card < int(cards.size()); ++card) {
+                if (cards[std::size_t(card)].Data.filename != file)
+                    continue;
+                workspace.setActivePage(page);
+                workspace.setActiveDataSet(page, card);
+                TInstrumentPage* view = window_->instrumentPage(page + 1);
+                return view ? view->ActiveDiagram() : nullptr;
+            }
+        }
+        return nullptr;
     }
 
     // The diagram decides about its map button and the map when it paints.
@@ -176,6 +184,16 @@ TEST_F(MainWindowMap, OneFormServesEveryCard)
     QTest::mouseClick(first->ShowMapButton, Qt::LeftButton);
     ASSERT_EQ(form().map1->markers().size(), 1u);
     EXPECT_NEAR(form().map1->markers()[0].Position.Lattitude, 47.37, 1e-5);
+
+    // A second card on a page that exists already.
+    TDiagramPanel* third =
+        open("c.mkb",
+             PositionedDataFileBytes(1, {Fix(48.1f, 11.5f), Fix(48.2f, 11.6f), Fix(48.3f, 11.7f)}));
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(third, first);
+    paint(*third);
+    QTest::mouseClick(third->ShowMapButton, Qt::LeftButton);
+    EXPECT_EQ(form().map1->markers().size(), 3u);
     EXPECT_EQ(window_->findChildren<TMapsForm*>().size(), 1);
 }
 
