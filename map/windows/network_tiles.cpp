@@ -14,6 +14,8 @@ constexpr int kMemoryTiles = 400;
 constexpr qint64 kDiskCacheBytes = 200 * 1024 * 1024;
 // A tile host that does not answer in this time is given up for that tile.
 constexpr int kTileTimeoutMs = 15000;
+// No tile is near this size; a larger answer is not a tile and is not read.
+constexpr qint64 kMaxTileBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -53,6 +55,10 @@ void TNetworkTiles::fetch(const TTileKey& key)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     pending_.insert(key);
     QNetworkReply* reply = network_.get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxTileBytes || total > kMaxTileBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
         reply->deleteLater();
         pending_.remove(key);

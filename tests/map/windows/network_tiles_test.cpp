@@ -112,6 +112,7 @@ TEST_F(NetworkTilesTest, TileThatFailsLeavesTheSheetAndIsNotAskedAgain)
     const Case cases[] = {
         {"not found", "404 Not Found", "no such tile"},
         {"not a picture", "200 OK", "<html>maintenance</html>"},
+        {"far too large for a tile", "200 OK", TilePng() + QByteArray(5 * 1024 * 1024, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
