@@ -43,6 +43,9 @@ TMapPlan PlanTrackDrawing(const TTrack* track, TDateTime start, TDateTime end,
              Format(QStringLiteral("%s: %f%s"),
                     {track->TrackValue, value.Result.MeanValue, track->TrackUnit}, settings)});
     }
+    // A view of the first value alone, at street level, would look like a map without data.
+    if (plan.Markers.empty())
+        plan.Bounds = TGeoBounds();
     plan.Caption =
         Format(QStringLiteral("%s %s - %s"),
                {track->TrackValue, DateTimeToStr(start, settings), DateTimeToStr(end, settings)},

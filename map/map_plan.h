@@ -31,7 +31,7 @@ struct TMapPlan
 bool HasMapPosition(const TGlobalPosition& position);
 
 // The markers of the values of `track` stamped in [start, end], the view over the track's first
-// value and every marker, and the caption with the range.
+// value and every marker (the whole world without a marker), and the caption with the range.
 // A track (or null track) whose first value has no valid fix hides the map.
 TMapPlan PlanTrackDrawing(const TTrack* track, TDateTime start, TDateTime end,
                           const TFormatSettings& settings);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <cmath>
 
@@ -16,6 +17,7 @@ const QColor kLabel(0x5a, 0x63, 0x6b);
 const QColor kMarkerFill(0xd0, 0x31, 0x2d);
 const QColor kMarkerRim(Qt::white);
 const QColor kScaleBar(0x30, 0x30, 0x30);
+const QColor kAttributionBand(255, 255, 255, 200);
 
 constexpr int kGraticuleSpacing = 80; // design pixels between lines at least
 constexpr int kScaleBarLength = 120;  // design pixels at most
@@ -55,6 +57,32 @@ void paintGraticule(QPainter& painter, const QRect& rect, const TMapView& view, 
     }
 }
 
+// Tiles not there yet leave the plain sheet.
+void paintTiles(QPainter& painter, const QRect& rect, const TMapView& view, TMapTiles& tiles)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const TPlacedTile& placed : TilesInView(view, rect.size())) {
+        if (const QImage* image = tiles.tile(placed.Key))
+            painter.drawImage(placed.Target.translated(rect.topLeft()), *image);
+    }
+    painter.restore();
+}
+
+// In the bottom right corner, on a light band so that it reads on any tile.
+void paintAttribution(QPainter& painter, const QRect& rect, const QString& text, int dpi)
+{
+    if (text.isEmpty())
+        return;
+    const int pad = MapDesignPixels(dpi, 3);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QSize size(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + pad);
+    const QRect band(rect.bottomRight() - QPoint(size.width() - 1, size.height() - 1), size);
+    painter.fillRect(band, kAttributionBand);
+    painter.setPen(kLabel);
+    painter.drawText(band, Qt::AlignCenter, text);
+}
+
 void paintScaleBar(QPainter& painter, const QRect& rect, const TMapView& view, int dpi)
 {
     const TScaleBar bar =
@@ -70,16 +98,40 @@ void paintScaleBar(QPainter& painter, const QRect& rect, const TMapView& view, i
     painter.drawText(left + QPointF(MapDesignPixels(dpi, 3), -tick), bar.Label);
 }
 
-void paintMarkers(QPainter& painter, const QRect& rect, const TMapView& view,
-                  const std::vector<TMapMarker>& markers, int dpi)
+// A marker's dot with its rim, centred on the middle pixel. Its pixels are opaque or clear, so
+// a dot drawn over another on the same pixel hides it exactly: drawn smooth, then each pixel
+// more than half covered is made opaque and the others clear.
+QImage markerDot(int dpi)
 {
-    const double radius = MarkerRadius(dpi);
-    painter.setPen(QPen(kMarkerRim, MapDesignPixels(dpi, 2)));
-    painter.setBrush(kMarkerFill);
-    for (const TMapMarker& marker : markers) {
-        const QPointF at = rect.topLeft() + GeoToViewport(marker.Position, view, rect.size());
-        painter.drawEllipse(at, radius, radius);
+    const int reach = MarkerReach(dpi);
+    QImage dot(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kMarkerRim, MapDesignPixels(dpi, 2)));
+        painter.setBrush(kMarkerFill);
+        const double radius = MarkerRadius(dpi);
+        painter.drawEllipse(QPointF(reach + 0.5, reach + 0.5), radius, radius);
     }
+    for (int y = 0; y < dot.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(dot.scanLine(y));
+        for (int x = 0; x < dot.width(); ++x)
+            line[x] = qAlpha(line[x]) >= 128 ? (line[x] | 0xff000000u) : 0u;
+    }
+    return dot.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void paintMarkers(QPainter& painter, const QRect& rect, const TMapView& view,
+                  const TMapMarkers& markers, int dpi)
+{
+    if (markers.items().empty())
+        return;
+    const int reach = MarkerReach(dpi);
+    const QImage dot = markerDot(dpi);
+    const QPoint corner = rect.topLeft() - QPoint(reach, reach);
+    for (const TPlacedMarker& marker : markers.visible(view, rect.size(), reach))
+        painter.drawImage(corner + marker.Pixel, dot);
 }
 
 } // namespace
@@ -94,8 +146,14 @@ int MarkerRadius(int dpi)
     return MapDesignPixels(dpi, kMarkerRadius);
 }
 
+int MarkerReach(int dpi)
+{
+    // The rim's outer half.
+    return MarkerRadius(dpi) + MapDesignPixels(dpi, 1);
+}
+
 void PaintMap(QPainter& painter, const QRect& rect, const TMapView& view,
-              const std::vector<TMapMarker>& markers, int dpi)
+              const TMapMarkers& markers, int dpi, TMapTiles* tiles)
 {
     painter.save();
     painter.setClipRect(rect);
@@ -105,8 +163,13 @@ void PaintMap(QPainter& painter, const QRect& rect, const TMapView& view,
     const QPointF worldBottomRight = GeoToViewport({-kMaxMercatorLatitude, 180}, view, rect.size());
     painter.fillRect(QRectF(rect.topLeft() + worldTopLeft, rect.topLeft() + worldBottomRight),
                      kSheet);
-    paintGraticule(painter, rect, view, dpi);
+    if (tiles)
+        paintTiles(painter, rect, view, *tiles);
+    else
+        paintGraticule(painter, rect, view, dpi);
     paintMarkers(painter, rect, view, markers, dpi);
     paintScaleBar(painter, rect, view, dpi);
+    if (tiles)
+        paintAttribution(painter, rect, tiles->attribution(), dpi);
     painter.restore();
 }

@@ -103,6 +103,7 @@ void TInstrumentPage::addCard(int page, int index)
         return;
     auto* card = new TFileCard(viewSettings_, pnlCardFiles);
     pnlCardFiles->insertWidget(index, card);
+    Q_EMIT cardAdded(card);
     card->setData(workspace_.page(page).DataSets[std::size_t(index)].Data);
     showActive();
 }

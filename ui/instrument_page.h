@@ -68,6 +68,10 @@ public:
     QToolButton* btnClose = nullptr;
     QStackedWidget* pnlCardFiles = nullptr;
 
+Q_SIGNALS:
+    // A card was made for a new data set; its diagram shows the data set right after.
+    void cardAdded(TFileCard* card);
+
 private:
     // This page's index in the workspace; -1 once the workspace dropped it.
     int pageIndex() const;

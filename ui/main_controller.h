@@ -10,6 +10,7 @@
 
 class QAction;
 class QMainWindow;
+class TInstrumentPage;
 class TMainActionState;
 class TWorkspace;
 struct TInstrumentChoice;
@@ -25,6 +26,9 @@ public:
     virtual TWorkspace& workspace() = 0;
     virtual const TMainWindowContext& services() const = 0;
     virtual const TMainActionState& actionState() const = 0;
+    // The view of the page at a tab index (the workspace's page + 1); nullptr for the welcome
+    // page. The window makes it before its controllers hear of a new page.
+    virtual TInstrumentPage* instrumentPage(int index) const = 0;
     // The access routine's hooks around every instrument operation, and a choice in the
     // instrument chooser (no effect during an operation): the window applies the action state.
     virtual void DisableDeviceActions() = 0;

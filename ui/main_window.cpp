@@ -13,6 +13,7 @@
 #include "ui/live_value_actions.h"
 #include "ui/logic/main_actions.h"
 #include "ui/logic/shortcuts.h"
+#include "ui/map_actions.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -77,6 +78,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     addController<TApplicationActions>();
     instruments_ = &addController<TInstrumentActions>();
     addController<TLiveValueActions>();
+    addController<TMapActions>();
 }
 
 TV4Main::~TV4Main()

@@ -52,7 +52,7 @@ public:
     void UpdateDeviceActions(const TInstrumentChoice& choice) override;
 
     // The view of the workspace page at a tab index; nullptr for the welcome page.
-    TInstrumentPage* instrumentPage(int index) const;
+    TInstrumentPage* instrumentPage(int index) const override;
 
     QToolBar* acXToolBar = nullptr;
     QTabWidget* pgcDevices = nullptr;

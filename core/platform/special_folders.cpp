@@ -39,6 +39,11 @@ QString AllUsersAppDataFolder()
     return fromVariableOr("ProgramData", "/var/lib");
 }
 
+QString CacheFolder()
+{
+    return fromVariableOrHome("XDG_CACHE_HOME", ".cache");
+}
+
 QString TempFolder()
 {
     return fromVariableOr("TMPDIR", "/tmp");

@@ -11,6 +11,8 @@ QString LocalAppDataFolder();
 QString RoamingAppDataFolder();
 // $ProgramData, else /var/lib (application data shared by all users).
 QString AllUsersAppDataFolder();
+// $XDG_CACHE_HOME, else ~/.cache (what may be fetched again when lost).
+QString CacheFolder();
 // $TMPDIR, else /tmp.
 QString TempFolder();
 // The folder of the running executable.

@@ -363,6 +363,7 @@ void TDiagramPanel::SelectTrack(int index)
     renderer_.state.ClickedIndex = index;
     if (!_wait)
         Redraw();
+    Q_EMIT TrackSelected();
 }
 
 void TDiagramPanel::ChangeVisibility(QListWidgetItem* item)

@@ -76,6 +76,8 @@ Q_SIGNALS:
     void ShowMapRequested();
     // A data set without positions is drawn: the map window is to be hidden.
     void HideMapRequested();
+    // A line of the track list became the selected one.
+    void TrackSelected();
 
 private:
     void translate();

@@ -31,9 +31,14 @@ void TMapWidget::clearMarkers()
 
 void TMapWidget::addMarker(const TGeoPoint& position, const QString& title)
 {
-    if (!IsFiniteGeoPoint(position))
-        return;
-    markers_.push_back({position, title});
+    markers_.add({position, title});
+    update();
+}
+
+void TMapWidget::addMarkers(const std::vector<TMapMarker>& markers)
+{
+    for (const TMapMarker& marker : markers)
+        markers_.add(marker);
     update();
 }
 
@@ -55,6 +60,12 @@ void TMapWidget::setCenter(const TGeoPoint& center)
     setView({center, view_.Zoom});
 }
 
+void TMapWidget::setTiles(TMapTiles* tiles)
+{
+    tiles_ = tiles;
+    update();
+}
+
 QPointF TMapWidget::pixelOf(const TGeoPoint& position) const
 {
     return GeoToViewport(position, view_, size());
@@ -73,14 +84,10 @@ void TMapWidget::setView(const TMapView& view)
 
 const TMapMarker* TMapWidget::markerAt(const QPointF& pixel) const
 {
-    const double radius = MarkerRadius(logicalDpiX()) + 2;
     // The last drawn marker lies on top.
-    for (auto it = markers_.rbegin(); it != markers_.rend(); ++it) {
-        const QPointF offset = pixelOf(it->Position) - pixel;
-        if (QPointF::dotProduct(offset, offset) <= radius * radius)
-            return &*it;
-    }
-    return nullptr;
+    const std::optional<std::size_t> index =
+        markers_.at(pixel, view_, size(), MarkerRadius(logicalDpiX()) + 2);
+    return index ? &markers_.items()[*index] : nullptr;
 }
 
 bool TMapWidget::event(QEvent* event)
@@ -99,7 +106,7 @@ bool TMapWidget::event(QEvent* event)
 void TMapWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PaintMap(painter, rect(), view_, markers_, logicalDpiX());
+    PaintMap(painter, rect(), view_, markers_, logicalDpiX(), tiles_);
 }
 
 void TMapWidget::resizeEvent(QResizeEvent* event)

@@ -1,8 +1,10 @@
 #pragma once
-// The map control of the map form: our own QPainter map (Web Mercator, no tiles) with markers
-// titled by tooltips, zoom to bounds, drag to pan and the wheel to zoom about the pointer.
+// The map control of the map form: our own QPainter map (Web Mercator, raster tiles when given)
+// with markers titled by tooltips, zoom to bounds, drag to pan and the wheel to zoom about the
+// pointer.
 
-#include "map/map_plan.h"
+#include "map/map_markers.h"
+#include "map/map_tiles.h"
 #include "map/web_mercator.h"
 
 #include <QPoint>
@@ -19,7 +21,9 @@ public:
 
     void clearMarkers();
     void addMarker(const TGeoPoint& position, const QString& title);
-    const std::vector<TMapMarker>& markers() const { return markers_; }
+    // Many markers at once: one repaint, not one per marker.
+    void addMarkers(const std::vector<TMapMarker>& markers);
+    const std::vector<TMapMarker>& markers() const { return markers_.items(); }
 
     // Fits the bounds into the control; it fits them again when the control is resized, until
     // the user or a zoom level moves the view.
@@ -28,6 +32,10 @@ public:
     double zoomLevel() const { return view_.Zoom; }
     void setCenter(const TGeoPoint& center);
     const TMapView& view() const { return view_; }
+
+    // Not owned; nullptr for the plain sheet.
+    void setTiles(TMapTiles* tiles);
+    TMapTiles* tiles() const { return tiles_; }
 
     // Head links are script and style links of a web page; this control has none.
     int headLinkCount() const { return 0; }
@@ -54,8 +62,9 @@ private:
     void setView(const TMapView& view);
 
     TMapView view_;
-    std::vector<TMapMarker> markers_;
+    TMapMarkers markers_;
     std::optional<TGeoBounds> fittedBounds_;
     std::optional<QPointF> dragFrom_;
+    TMapTiles* tiles_ = nullptr;
     bool initialized_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/platform/debug_output.h"
 #include "core/text/format.h"
 #include "map/windows/map_widget.h"
+#include "map/windows/network_tiles.h"
 
 #include <QVBoxLayout>
 
@@ -44,6 +45,19 @@ void TMapsForm::addValue(double Lattitude, double Longitude, const QString& Name
     applyPlan(PlanSingleValue(Lattitude, Longitude, Name, value));
 }
 
+void TMapsForm::useTiles(const QString& urlTemplate, const QString& attribution,
+                         const QString& cacheFolder)
+{
+    map1->setTiles(nullptr);
+    delete tiles_;
+    tiles_ = nullptr;
+    if (urlTemplate.isEmpty())
+        return;
+    tiles_ = new TNetworkTiles(urlTemplate, attribution, cacheFolder, this);
+    connect(tiles_, &TNetworkTiles::tileArrived, map1, qOverload<>(&QWidget::update));
+    map1->setTiles(tiles_);
+}
+
 void TMapsForm::applyPlan(const TMapPlan& plan)
 {
     map1->clearMarkers();
@@ -51,8 +65,7 @@ void TMapsForm::applyPlan(const TMapPlan& plan)
         hide();
         return;
     }
-    for (const TMapMarker& marker : plan.Markers)
-        map1->addMarker(marker.Position, marker.Title);
+    map1->addMarkers(plan.Markers);
     if (plan.ZoomToBounds)
         map1->zoomToBounds(plan.Bounds);
     if (plan.ZoomLevel)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class TMapWidget;
+class TNetworkTiles;
 
 class TMapsForm : public QWidget
 {
@@ -20,6 +21,10 @@ public:
     void drawData(const TTrack* TrackList, const TTrack* SelectedTrack, TDateTime StartTime,
                   TDateTime EndTime);
     void addValue(double Lattitude, double Longitude, const QString& Name, const QString& value);
+    // Raster tiles from the URL template ("{z}", "{x}", "{y}") under the markers, cached in the
+    // folder; an empty template gives the plain sheet again. See TNetworkTiles.
+    void useTiles(const QString& urlTemplate, const QString& attribution,
+                  const QString& cacheFolder);
 
     TMapWidget* map1 = nullptr;
 
@@ -27,4 +32,6 @@ private:
     void applyPlan(const TMapPlan& plan);
     void writeHeadLinks();
     void map1MapInitialized();
+
+    TNetworkTiles* tiles_ = nullptr;
 };

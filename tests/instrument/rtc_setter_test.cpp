@@ -4,12 +4,11 @@
 
 #include "instrument/rtc_setter.h"
 #include "tests/core/text/qstring_printer.h"
+#include "tests/support/http_stub.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
-#include <memory>
 #include <ostream>
 
 namespace {
@@ -17,53 +16,6 @@ namespace {
 constexpr int kPatientMs = 20000;
 constexpr int kSilenceMs = 300;
 const QString kUnexpected = QStringLiteral("An unexptected error happend.");
-
-// Answers every request with one status and body, or not at all; keeps the request lines.
-class HttpStub
-{
-public:
-    HttpStub(QByteArray status, QByteArray body, bool silent = false)
-        : status_(std::move(status)), body_(std::move(body)), silent_(silent)
-    {
-        server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
-    }
-
-    QString baseUrl() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
-    }
-    const QList<QByteArray>& requestLines() const { return requestLines_; }
-
-private:
-    void accept()
-    {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
-            // Lives as long as the connection that captures it; the server owns its sockets.
-            auto received = std::make_shared<QByteArray>();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
-                received->append(socket->readAll());
-                if (!received->contains("\r\n\r\n"))
-                    return;
-                requestLines_ << received->left(received->indexOf("\r\n"));
-                if (silent_)
-                    return;
-                socket->write("HTTP/1.1 " + status_ +
-                              "\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                              "Content-Length: " +
-                              QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
-                socket->disconnectFromHost();
-            });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-
-    QTcpServer server_;
-    QByteArray status_;
-    QByteArray body_;
-    bool silent_;
-    QList<QByteArray> requestLines_;
-};
 
 struct AnswerCase
 {

@@ -104,11 +104,6 @@ TEST(MapPlan, ValuesWithoutPositionGetNoMarkerAndWidenNothing)
          2,
          {0, 8.0},
          {47.0, 8.2}},
-        {"no value in the range",
-         trackOf({{0, 47.0, 8.0}, {9, 47.2, 8.2}}),
-         1,
-         {47.0, 8.0},
-         {47.0, 8.0}},
         {"a marker beyond the first and the last",
          trackOf({{0, 47.0, 8.0}, {1, 47.5, 8.9}, {2, 47.2, 8.2}}),
          3,
@@ -127,6 +122,20 @@ TEST(MapPlan, ValuesWithoutPositionGetNoMarkerAndWidenNothing)
         EXPECT_EQ(plan.Markers.size(), c.markers);
         EXPECT_TRUE(plan.ZoomToBounds);
         expectCorners(plan.Bounds, c.southWest, c.northEast);
+    }
+}
+
+TEST(MapPlan, NoMarkerShowsTheWholeWorld)
+{
+    const TTrack outside = trackOf({{0, 47.0, 8.0}, {9, 47.2, 8.2}});
+    const TTrack withoutPositions = trackOf({{0, 47.0, 8.0}, {1, 0, 0}, {2, kNaN, 8.0}});
+    for (const TTrack* track : {&outside, &withoutPositions}) {
+        const TMapPlan plan = planHours(*track, 0.5, 3);
+        EXPECT_FALSE(plan.Hide);
+        EXPECT_TRUE(plan.Markers.empty());
+        EXPECT_TRUE(plan.ZoomToBounds);
+        EXPECT_TRUE(plan.Bounds.IsEmpty());
+        EXPECT_TRUE(plan.Caption.has_value());
     }
 }
 

@@ -55,19 +55,23 @@ TEST(SpecialFolders, FollowTheVariablesElseTheHomeFolder)
     FakeEnvironment fake;
     EXPECT_EQ(LocalAppDataFolder(), "");
     EXPECT_EQ(RoamingAppDataFolder(), "");
+    EXPECT_EQ(CacheFolder(), "");
     EXPECT_EQ(AllUsersAppDataFolder(), "/var/lib");
     EXPECT_EQ(TempFolder(), "/tmp");
 
     fake.setVariable("HOME", "/home/op/");
     EXPECT_EQ(LocalAppDataFolder(), "/home/op/.local/share");
     EXPECT_EQ(RoamingAppDataFolder(), "/home/op/.config");
+    EXPECT_EQ(CacheFolder(), "/home/op/.cache");
 
     fake.setVariable("XDG_DATA_HOME", "/x/data/");
     fake.setVariable("XDG_CONFIG_HOME", "/x/config");
+    fake.setVariable("XDG_CACHE_HOME", "/x/cache/");
     fake.setVariable("ProgramData", "/x/all");
     fake.setVariable("TMPDIR", "/x/tmp/");
     EXPECT_EQ(LocalAppDataFolder(), "/x/data");
     EXPECT_EQ(RoamingAppDataFolder(), "/x/config");
+    EXPECT_EQ(CacheFolder(), "/x/cache");
     EXPECT_EQ(AllUsersAppDataFolder(), "/x/all");
     EXPECT_EQ(TempFolder(), "/x/tmp");
 

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QString>
 
-// A logger (device type 4) with status inputs and `records` hourly data records from
-// 2 January 2024 10:00; with no records the file holds the configuration alone.
-inline MkbBytes DataFileBytes(std::int16_t deviceNumber, int records = 2,
-                              const QString& moduleName = QStringLiteral("Cellar"))
+// A logger (device type 4) with status inputs (three tracks) and one hourly data record from
+// 2 January 2024 10:00 for each position given; the status inputs of record i count 60 + i
+// seconds active.
+inline MkbBytes PositionedDataFileBytes(std::int16_t deviceNumber,
+                                        const std::vector<MkbGps>& positions,
+                                        const QString& moduleName = QStringLiteral("Cellar"))
 {
     MkbBuilder mkb(4);
     mkb.module().DeviceNumber = deviceNumber;
@@ -23,13 +25,23 @@ inline MkbBytes DataFileBytes(std::int16_t deviceNumber, int records = 2,
                                                QStringLiteral("closed"), QStringLiteral("opened"));
     mkb.addComponent(inputs);
     mkb.addRecordHeaderForAllComponents();
-    for (int i = 0; i < records; ++i) {
+    for (std::size_t i = 0; i < positions.size(); ++i) {
         MkbDataRecord record;
         record.Time = {0, 0, std::uint16_t(10 + i), 2, 1, 2024};
-        record.Bytes[0] = MkbStatusInputData(mkb.byteOrder(), 60, 0, 1);
+        record.Gps = positions[i];
+        record.Bytes[0] = MkbStatusInputData(mkb.byteOrder(), 60 + int(i), 0, 1);
         mkb.addDataRecord(record);
     }
     return mkb.bytes();
+}
+
+// The same without positions and `records` records; with no records the file holds the
+// configuration alone.
+inline MkbBytes DataFileBytes(std::int16_t deviceNumber, int records = 2,
+                              const QString& moduleName = QStringLiteral("Cellar"))
+{
+    return PositionedDataFileBytes(deviceNumber, std::vector<MkbGps>(std::size_t(records)),
+                                   moduleName);
 }
 
 // The whole file; empty when it cannot be read.
