@@ -3,6 +3,7 @@
 #include "modules/windows/result_selection_form.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -39,6 +40,15 @@ bool TVREG_ConfigurationWindow::eventFilter(QObject* watched, QEvent* event)
         watched->objectName() == QLatin1String("RegInputSourceEdit")) {
         RegInputSourceEditClick();
         return true;
+    }
+    // Enter moves to the next field and Shift+Enter to the previous one instead of closing the
+    // window with OK.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextPrevChild(!(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     }
     return TComponentEditorWindow::eventFilter(watched, event);
 }

@@ -218,6 +218,13 @@ TEST(RegulatorWindow, Revision0ShowsItsOwnInputCharacteristic)
         Retype(window, "ToleranceEdit", QString::fromLatin1(c.typed));
         EXPECT_EQ(Find(window, "ToleranceEdit")->text(), QString::fromLatin1(c.shown)) << c.typed;
     }
+    // Enter moves on instead of closing the window.
+    QLineEdit* name = Find(window, "RegulatorNameEdit");
+    window.activateWindow();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.result(), 0);
     Find<QComboBox>(window, "InputComboBox")->activated(3);
     EXPECT_EQ(Find<QLabel>(window, "InputCharacteristicLabel")->text(),
               QStringLiteral("y = K1 * LN(K2*x) + K0"));
