@@ -11,6 +11,10 @@
 #include <QString>
 #include <optional>
 
+// How a template load went: Incomplete filled the missing entries with placeholders; Failed
+// changed nothing.
+enum class TTemplateLoad { Loaded, Incomplete, Failed };
+
 // The "@TOVR" section: device generation name, device type, language and byte order.
 void WriteTemplateOrigin(MemIniFile& ini, const TTOVR_ModuleID& module);
 

@@ -11,14 +11,12 @@
 
 #include "evaluation/status_input_configuration.h"
 #include "modules/component_editor.h"
+#include "modules/component_templates.h"
 #include "modules/edit_markers.h"
 
 constexpr std::uint8_t kStatusInputComponentType = 3;
 
 extern const TEditorField kStatusInputFields[12];
-
-// How a template load went.
-enum class TTemplateLoad { Loaded, Incomplete, Failed };
 
 class TDinEditor : public TComponentEditor
 {

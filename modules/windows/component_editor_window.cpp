@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,6 +73,33 @@ void TComponentEditorWindow::changed(const QString&) {}
 void TComponentEditorWindow::reload()
 {
     form_->Load();
+}
+
+void TComponentEditorWindow::showMarkers(const TEditMarkers& markers)
+{
+    form_->ShowMarkers(markers);
+    okButton_->setEnabled(markers.OkEnabled());
+    okButton_->setToolTip(markers.OkHint());
+    okButton_->setStatusTip(markers.OkHint());
+    cancelButton_->setToolTip(markers.CancelHint());
+    cancelButton_->setStatusTip(markers.CancelHint());
+}
+
+void TComponentEditorWindow::addStatusBar()
+{
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar"));
+    statusBar_->setSizeGripEnabled(false);
+    main_->addWidget(statusBar_);
+}
+
+bool TComponentEditorWindow::event(QEvent* event)
+{
+    if (statusBar_ && event->type() == QEvent::StatusTip) {
+        statusBar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 bool TComponentEditorWindow::eventFilter(QObject* watched, QEvent* event)

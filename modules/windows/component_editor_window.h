@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QStatusBar;
 class QVBoxLayout;
 
 class TComponentEditorWindow : public QDialog
@@ -44,6 +45,11 @@ protected:
     virtual void changed(const QString& control);
     // Shows the logic's state again (after the logic changed fields itself).
     void reload();
+    // The row markers, and OK enabled only while they allow it, with their hints.
+    void showMarkers(const TEditMarkers& markers);
+    // A status bar under the buttons that shows the hint under the mouse.
+    void addStatusBar();
+    bool event(QEvent* event) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,6 +64,7 @@ private:
     void okClick();
 
     TFieldForm* form_;
+    QStatusBar* statusBar_ = nullptr;
     QPushButton* cancelButton_;
     QPushButton* okButton_;
 };
