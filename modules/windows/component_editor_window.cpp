@@ -48,7 +48,13 @@ TComponentEditorWindow::TComponentEditorWindow(std::unique_ptr<TComponentEditor>
         edit->installEventFilter(this);
 }
 
-TComponentEditorWindow::~TComponentEditorWindow() = default;
+TComponentEditorWindow::~TComponentEditorWindow()
+{
+    // The controls outlive the logic they report to while QWidget deletes them.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->removeEventFilter(this);
+    form_->Changed = nullptr;
+}
 
 bool TComponentEditorWindow::Open(TTOVR_Configuration& configuration, int componentIndex)
 {
