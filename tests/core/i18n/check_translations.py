@@ -31,6 +31,9 @@ TABLES = [
     ('core/model/result_codes.cpp', 'kResultMessages', (1,)),
     ('instrument/error_texts.cpp', 'kErrorTexts', (1,)),
     ('core/model/records.cpp', 'kComponentTypeNames', None),
+    ('modules/transmitter_editor.cpp', 'kTransmitterFields', (1, 6)),
+    ('modules/regulator_editor.cpp', 'kRegulatorFields', (1, 6)),
+    ('modules/status_input_editor.cpp', 'kStatusInputFields', (1, 6)),
 ]
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
