@@ -116,10 +116,13 @@ QString TransferCalibrationToInstrument(const TCalibrationTransferAccess& access
                                         const QString& deviceId, const TTOVR_ModuleID& origin,
                                         const TSpectrometerConfiguration& tool, int activityUnit)
 {
-    if (!access.IsAvailable || !access.IsAvailable(deviceId) || access.Operations == nullptr)
-        return translate(kContext, "Device not available");
+    const QString notAvailable = translate(kContext, "Device not available");
+    if (!access.IsAvailable || !access.IsAvailable(deviceId))
+        return notAvailable;
     if (tool.CalculationMode != smGammaQuantifier)
         return translate(kContext, "Firmware does not support this function!");
+    if (access.Operations == nullptr)
+        return notAvailable;
     bool ran = false;
     TTransferOutcome outcome = TTransferOutcome::CommunicationError;
     const TResultCode result = access.Operations->ExecuteOnInstruments(

@@ -96,6 +96,9 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
     DoseRateEdit = new QLineEdit(this);
     DoseRateEdit->setReadOnly(true);
     setCalibrationsEnabled(false);
+    // Return ends an edit here; it must not press a button that opens another window.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 
     auto* left = new QVBoxLayout;
     left->addWidget(RoiPaintBox, 1);
@@ -137,7 +140,7 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(left, 3);
     layout->addLayout(middle, 3);
     layout->addLayout(right, 2);
-    resize(980, 560);
+    resize(980, 640);
 
     connect(PeakListButton, &QPushButton::clicked, this,
             &TGammaCalibrationForm::PeakListButtonClick);
