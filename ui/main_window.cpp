@@ -7,6 +7,7 @@
 #include "core/text/format.h"
 #include "ui/application_actions.h"
 #include "ui/file_actions.h"
+#include "ui/gamma_tools_actions.h"
 #include "ui/instrument_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
@@ -75,6 +76,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     files_ = &addController<TFileActions>();
     addController<TApplicationActions>();
     instruments_ = &addController<TInstrumentActions>();
+    addController<TGammaToolsActions>();
 }
 
 TV4Main::~TV4Main()
