@@ -1,7 +1,7 @@
 #pragma once
 // The gamma detector tools of the main window: the one tools window, created with the window
-// (so its calibration folder is set up at start-up), opened by a basic-data window's Calibrate
-// button, transferring through the window's instrument services, and applying a new
+// (its calibration folder is set up when it first opens), opened by a basic-data window's
+// Calibrate button, transferring through the window's instrument services, and applying a new
 // configuration to a copy of the shown data file, read back into a new card.
 
 #include "ui/main_controller.h"

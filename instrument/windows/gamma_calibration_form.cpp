@@ -172,11 +172,6 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
                             TEfficiencyCalibration& calibration) {
         return defaultEditEfficiency(peakList, peaks, sampleTime, unit, calibration);
     };
-
-    const TCalibrationFolder folder = SetupCalibrationFolder();
-    calibrationFolder_ = folder.Path;
-    if (!folder.Error.isEmpty())
-        showMessageText(folder.Error, MessageIcon::Warning);
 }
 
 TGammaCalibrationForm::~TGammaCalibrationForm() = default;
@@ -196,6 +191,14 @@ void TGammaCalibrationForm::LoadProbe(const QString& f_DeviceId,
                                       const TComponentInformation& ThisComponentInfo,
                                       const TTrackValue& TrackValue)
 {
+    if (!folderReady_) {
+        // Made when the tools first open; a folder that cannot be made is reported, once.
+        folderReady_ = true;
+        const TCalibrationFolder folder = SetupCalibrationFolder();
+        calibrationFolder_ = folder.Path;
+        if (!folder.Error.isEmpty())
+            showMessageText(folder.Error, MessageIcon::Warning);
+    }
     tool_.Load(f_DeviceId, ThisModuleInfo, ThisComponentInfo, TrackValue);
     const TSpectrometerConfiguration& configuration = tool_.SpectrometerConfiguration();
     FillChoices();

@@ -27,7 +27,6 @@ class TGammaCalibrationForm : public QDialog
     Q_OBJECT
 
 public:
-    // Sets the calibration folder up (FormCreate); a failure is reported, never fatal.
     explicit TGammaCalibrationForm(QWidget* parent = nullptr);
     ~TGammaCalibrationForm() override;
 
@@ -35,7 +34,8 @@ public:
     void CalibrateGammaProbe(const QString& f_DeviceId, const TTOVR_ModuleID& ThisModuleInfo,
                              const TComponentInformation& ThisComponentInfo,
                              const TTrack& TrackHeader, const TTrackValue& TrackValue);
-    // What CalibrateGammaProbe does before the window is shown.
+    // What CalibrateGammaProbe does before the window is shown; the first time it also sets the
+    // calibration folder up (a failure is reported, never fatal).
     void LoadProbe(const QString& f_DeviceId, const TTOVR_ModuleID& ThisModuleInfo,
                    const TComponentInformation& ThisComponentInfo, const TTrackValue& TrackValue);
 
@@ -117,6 +117,7 @@ private:
 
     TGammaCalibrationTool tool_;
     QString calibrationFolder_;
+    bool folderReady_ = false;
     int shownPeak_ = -1;
     TEfficiencyForm* efficiencyForm_ = nullptr;
 };
