@@ -32,11 +32,6 @@ constexpr int kActivityUnitCount = 9;
 constexpr int kDetectorTypeCount = 5;
 constexpr std::uint8_t kCalibrationCoefficientSet = 2;
 
-QString Tr(const char* text)
-{
-    return translate(kContext, text);
-}
-
 QLabel* Caption(const QString& text, QWidget* parent)
 {
     return new QLabel(text, parent);
@@ -69,7 +64,7 @@ private:
 
 TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(Tr("Gamma Detector Tools"));
+    setWindowTitle(translate(kContext, "Gamma Detector Tools"));
 
     RoiPaintBox = new TRoiPaintBox(*this);
     PeakListBox = new QListWidget(this);
@@ -77,19 +72,19 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
     ResultRichEdit->setReadOnly(true);
     CalConstMemo = new QPlainTextEdit(this);
     CalConstMemo->setReadOnly(true);
-    PeakListButton = new QPushButton(Tr("Create/Edit Peak List"), this);
-    EWCalButton = new QPushButton(Tr("Energy/Peakwidth Calibration"), this);
-    RCalButton = new QPushButton(Tr("Efficiency Calibration"), this);
-    TransferButton = new QPushButton(Tr("Transfer to Instrument"), this);
-    ApplyToFileButton = new QPushButton(Tr("Apply to File"), this);
-    ApplyToFileButton->setToolTip(Tr("Apply changed configuration to data file"));
+    PeakListButton = new QPushButton(translate(kContext, "Create/Edit Peak List"), this);
+    EWCalButton = new QPushButton(translate(kContext, "Energy/Peakwidth Calibration"), this);
+    RCalButton = new QPushButton(translate(kContext, "Efficiency Calibration"), this);
+    TransferButton = new QPushButton(translate(kContext, "Transfer to Instrument"), this);
+    ApplyToFileButton = new QPushButton(translate(kContext, "Apply to File"), this);
+    ApplyToFileButton->setToolTip(translate(kContext, "Apply changed configuration to data file"));
     ActivityUnitComboBox = new QComboBox(this);
     CalculationModeComboBox = new QComboBox(this);
     AdministratorEdit = new QLineEdit(this);
     AdministratorEdit->setEchoMode(QLineEdit::Password);
     RCalFileListBox = new QListWidget(this);
-    RCalFileListBox->setToolTip(
-        Tr("Select the used detector geometry to load the related efficiency calibration"));
+    RCalFileListBox->setToolTip(translate(
+        kContext, "Select the used detector geometry to load the related efficiency calibration"));
     DetectorTypeComboBox = new QComboBox(this);
     DoseCalibrationEdit = new QLineEdit(QStringLiteral("60"), this);
     DoseRateLabel = new QLabel(QStringLiteral("Dose rate"), this);
@@ -111,20 +106,22 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
 
     auto* settings = new QGridLayout;
     int row = 0;
-    settings->addWidget(Caption(Tr("Peak activity unit"), this), row, 0);
+    settings->addWidget(Caption(translate(kContext, "Peak activity unit"), this), row, 0);
     settings->addWidget(ActivityUnitComboBox, row++, 1);
-    settings->addWidget(Caption(Tr("DetectorType"), this), row, 0);
+    settings->addWidget(Caption(translate(kContext, "DetectorType"), this), row, 0);
     settings->addWidget(DetectorTypeComboBox, row++, 1);
-    settings->addWidget(Caption(Tr("Dose rate cal. [%]"), this), row, 0);
+    settings->addWidget(Caption(translate(kContext, "Dose rate cal. [%]"), this), row, 0);
     settings->addWidget(DoseCalibrationEdit, row++, 1);
     settings->addWidget(DoseRateLabel, row, 0);
     settings->addWidget(DoseRateEdit, row++, 1);
 
     auto* administration = new QGroupBox(this);
     auto* adminLayout = new QGridLayout(administration);
-    adminLayout->addWidget(Caption(Tr("Administrator Login"), administration), 0, 0);
+    adminLayout->addWidget(Caption(translate(kContext, "Administrator Login"), administration), 0,
+                           0);
     adminLayout->addWidget(AdministratorEdit, 0, 1);
-    adminLayout->addWidget(Caption(Tr("Calculation method"), administration), 1, 0);
+    adminLayout->addWidget(Caption(translate(kContext, "Calculation method"), administration), 1,
+                           0);
     adminLayout->addWidget(CalculationModeComboBox, 1, 1);
     adminLayout->addWidget(EWCalButton, 2, 0, 1, 2);
     adminLayout->addWidget(RCalButton, 3, 0, 1, 2);
@@ -258,7 +255,9 @@ void TGammaCalibrationForm::FillChoices()
 
     const QSignalBlocker modeBlocker(CalculationModeComboBox);
     CalculationModeComboBox->clear();
-    CalculationModeComboBox->addItems({Tr("Peak Shape"), Tr("Trapezoid"), Tr("Brutto ROI")});
+    CalculationModeComboBox->addItems({translate(kContext, "Peak Shape"),
+                                       translate(kContext, "Trapezoid"),
+                                       translate(kContext, "Brutto ROI")});
     const int mode = configuration.PeakList.Mode;
     CalculationModeComboBox->setCurrentIndex(mode < CalculationModeComboBox->count() ? mode : -1);
 }
@@ -344,17 +343,19 @@ void TGammaCalibrationForm::EWCalButtonClick()
     if (!tool_.OffersEnergyCalibration())
         return;
     if (!OnEnergyCalibration) {
-        showMessageText(Tr("The energy and peak width calibration tool is not available."),
-                        MessageIcon::Warning);
+        showMessageText(
+            translate(kContext, "The energy and peak width calibration tool is not available."),
+            MessageIcon::Warning);
         return;
     }
     bool cut = false;
     const std::unique_ptr<TCalSpectrum> spectrum = tool_.CalibrationSpectrum(cut);
     if (cut) {
-        showMessageText(Format(Tr("The spectrum is longer than %d channels; the calibration "
-                                  "uses its first %d channels."),
-                               {kCalSpectrumChannels, kCalSpectrumChannels}),
-                        MessageIcon::Warning);
+        showMessageText(
+            Format(translate(kContext, "The spectrum is longer than %d channels; the calibration "
+                                       "uses its first %d channels."),
+                   {kCalSpectrumChannels, kCalSpectrumChannels}),
+            MessageIcon::Warning);
     }
     TFitVector energy;
     TFitVector sigma;
@@ -408,7 +409,8 @@ void TGammaCalibrationForm::ApplyToFileButtonClick()
         accept();
         return;
     }
-    showMessageText(Tr("Nothing was applied to the data file."), MessageIcon::Warning);
+    showMessageText(translate(kContext, "Nothing was applied to the data file."),
+                    MessageIcon::Warning);
 }
 
 void TGammaCalibrationForm::ActivityUnitComboBoxSelect(int index)
