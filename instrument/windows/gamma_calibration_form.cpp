@@ -225,7 +225,8 @@ void TGammaCalibrationForm::done(int result)
 
 void TGammaCalibrationForm::setCalibrationsEnabled(bool enabled)
 {
-    EWCalButton->setEnabled(enabled);
+    // Spectra of modes without an energy calibration offer none.
+    EWCalButton->setEnabled(enabled && tool_.OffersEnergyCalibration());
     RCalButton->setEnabled(enabled);
     CalculationModeComboBox->setEnabled(enabled);
 }

@@ -140,6 +140,14 @@ TEST_F(GammaFormTest, OnlyTheExactAdministratorCodeUnlocksUntilTheWindowCloses)
 
     form->reject();
     EXPECT_FALSE(calibrationsEnabled());
+    EXPECT_FALSE(form->RCalButton->isEnabled());
+    // A radon spectrum has no energy calibration to offer.
+    open(Configuration(smRadonThoron));
+    QTest::keyClick(form->AdministratorEdit, Qt::Key_Backspace);
+    QTest::keyClick(form->AdministratorEdit, Qt::Key_9);
+    EXPECT_TRUE(form->RCalButton->isEnabled());
+    EXPECT_FALSE(form->EWCalButton->isEnabled());
+    form->reject();
     // A programmatic text is no typing.
     form->AdministratorEdit->setText(QStringLiteral("PlumeHarborKVX9"));
     EXPECT_FALSE(calibrationsEnabled());
