@@ -82,6 +82,8 @@ struct TSpectrometerConfiguration
     std::uint8_t DoseRateCal = 0; // percent
     TTOVRPeakList PeakList;
     std::uint8_t AlertFlags = 0;
+
+    bool operator==(const TSpectrometerConfiguration&) const = default;
 };
 
 // Fields the block does not carry for the component's revision keep their values: pass an

@@ -108,6 +108,9 @@ std::uint8_t writeOldConfiguration(TCommandExchange& exchange, std::uint8_t slot
                 frame.payload.begin() + kWriteHeaderSize);
     std::uint8_t err =
         SendFrame(exchange, frame, static_cast<std::uint8_t>(size + kWriteHeaderSize));
+    // A write that the instrument did not accept must not look like a done one.
+    if (err == kResultOk)
+        err = StandardRefusalResult(frame);
     if (err != kResultOk || !hasExtendedBlock(info))
         return err;
     // The read gives 127 extended bytes; the write request holds 126 of them.
@@ -117,7 +120,8 @@ std::uint8_t writeOldConfiguration(TCommandExchange& exchange, std::uint8_t slot
     std::copy_n(info.ExtComponentConfiguration.begin(), kExtWriteCapacity,
                 frame.payload.begin() + kWriteHeaderSize);
     frame.flag = kControlFrame;
-    return SendFrame(exchange, frame, kMsgDataSize);
+    err = SendFrame(exchange, frame, kMsgDataSize);
+    return err == kResultOk ? StandardRefusalResult(frame) : err;
 }
 
 std::uint8_t writeChunkedConfiguration(TCommandExchange& exchange, std::uint8_t slot,

@@ -7,6 +7,7 @@
 #include "core/text/format.h"
 #include "ui/application_actions.h"
 #include "ui/file_actions.h"
+#include "ui/gamma_tools_actions.h"
 #include "ui/instrument_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
@@ -79,6 +80,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     instruments_ = &addController<TInstrumentActions>();
     addController<TLiveValueActions>();
     addController<TMapActions>();
+    addController<TGammaToolsActions>();
 }
 
 TV4Main::~TV4Main()

@@ -277,6 +277,31 @@ TEST_F(ConfigurationTest, OlderDevicesWriteBlockAndExtendedBlock)
     EXPECT_EQ(peer.requestCount(), 4u);
 }
 
+TEST_F(ConfigurationTest, OlderDevicesReportARefusedWrite)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<PeerBytes> answers;
+        std::uint8_t result;
+        std::size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {"block refused: the extended block is not sent", {{11, 4}}, 23, 1},
+        {"block refused for the memory card", {{11, 1}}, 20, 1},
+        {"extended block refused", {{10}, {11, 4}}, 23, 2},
+        {"answered otherwise", {{24}}, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = peer.requestCount();
+        for (const PeerBytes& answer : c.answers)
+            peer.queue(PeerReply::control(answer));
+        EXPECT_EQ(write(2, BlockToWrite(10, true), 0), c.result);
+        EXPECT_EQ(peer.requestCount() - before, c.requests);
+    }
+}
+
 TEST_F(ConfigurationTest, WritesThatDoNotFitAreRefusedBeforeSending)
 {
     const std::vector<std::tuple<const char*, std::uint8_t, std::uint32_t>> cases = {
