@@ -7,6 +7,7 @@
 #include "instrument/instrument_session.h"
 #include "instrument/windows/component_list.h"
 #include "instrument/windows/recent_values.h"
+#include "modules/windows/component_editing.h"
 #include "ui/data_file_dialogs.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/main_action_state.h"
@@ -55,6 +56,15 @@ TLiveValueActions::TLiveValueActions(TMainWindowHost& host) : TMainController(ho
                                                  std::uint8_t component, std::uint8_t sensor,
                                                  std::uint8_t measurand, QLabel* field) {
         valueRequestSingle(source, devId, component, sensor, measurand, field);
+    });
+    componentList_->setComponentEditorHook([this](std::uint32_t type) -> TComponentEditorOpener {
+        if (type > 0xFF || !HasEditorWindow(static_cast<std::uint8_t>(type)))
+            return {};
+        return [this](const QString& devId, std::uint8_t componentIndex) {
+            EditComponentConfiguration(services().instruments.operations,
+                                       &services().instruments.instrumentList, devId,
+                                       componentIndex, componentList_);
+        };
     });
 
     onAction("acRecentValues", [this] { recentValuesAction(); });

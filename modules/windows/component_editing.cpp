@@ -9,6 +9,9 @@
 #include "modules/windows/status_input_window.h"
 #include "modules/windows/transmitter_window.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 template <typename Window> std::unique_ptr<TComponentEditorWindow> create(QWidget* parent)
@@ -43,6 +46,14 @@ std::unique_ptr<TComponentEditorWindow> CreateEditorWindow(std::uint8_t componen
             return type.Create(parent);
     }
     return nullptr;
+}
+
+bool HasEditorWindow(std::uint8_t componentType)
+{
+    return std::any_of(std::begin(kEditorWindows), std::end(kEditorWindows),
+                       [componentType](const TEditorWindowType& type) {
+                           return type.ComponentType == componentType;
+                       });
 }
 
 TResultCode EditComponentConfiguration(TInstrumentOperations& operations,

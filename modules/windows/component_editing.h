@@ -22,6 +22,9 @@ class TInstrumentOperations;
 std::unique_ptr<TComponentEditorWindow> CreateEditorWindow(std::uint8_t componentType,
                                                            QWidget* parent);
 
+// Whether a component type has an editor window.
+bool HasEditorWindow(std::uint8_t componentType);
+
 // Shows an opened editor window and tells whether the user confirmed it. By default modally.
 using TEditorRun = std::function<bool(TComponentEditorWindow& window)>;
 

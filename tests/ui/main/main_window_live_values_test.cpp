@@ -232,7 +232,9 @@ TEST_F(MainWindowLiveValues, AnUpdateButtonReadsItsValueWithinItsOwnReservation)
 TEST_F(MainWindowLiveValues, TheEditorEntryFollowsTheInstalledHook)
 {
     action("acComponentList")->trigger();
-    // No hook: no menu at all.
+    // The program's own hook: a counter has no editor, so its panel has no menu.
+    EXPECT_EQ(components().componentPanels()[1]->createContextMenu(), nullptr);
+    components().setComponentEditorHook({});
     EXPECT_EQ(components().componentPanels().front()->createContextMenu(), nullptr);
 
     std::vector<std::pair<QString, int>> opened;
