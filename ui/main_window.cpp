@@ -5,6 +5,7 @@
 #include "core/platform/environment.h"
 #include "core/text/file_paths.h"
 #include "core/text/format.h"
+#include "spectrometry/windows/calibration_tool_form.h"
 #include "ui/application_actions.h"
 #include "ui/file_actions.h"
 #include "ui/instrument_actions.h"
@@ -242,6 +243,13 @@ void TV4Main::activeDataChanged()
 {
     state_.activeDataChanged(workspace_.activeDataSet().Source);
     applyActionState();
+}
+
+TCalibrationToolForm& TV4Main::calibrationTool()
+{
+    if (!calibrationTool_)
+        calibrationTool_ = new TCalibrationToolForm(this);
+    return *calibrationTool_;
 }
 
 TInstrumentPage* TV4Main::instrumentPage(int index) const

@@ -17,6 +17,7 @@ class QAction;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class TCalibrationToolForm;
 class TFileActions;
 class TInstrumentActions;
 class TInstrumentPage;
@@ -54,6 +55,10 @@ public:
     // The view of the workspace page at a tab index; nullptr for the welcome page.
     TInstrumentPage* instrumentPage(int index) const;
 
+    // The energy calibration tool, created on first use and kept for the run: its spectrum,
+    // markers, library and points stay from one calibration to the next.
+    TCalibrationToolForm& calibrationTool();
+
     QToolBar* acXToolBar = nullptr;
     QTabWidget* pgcDevices = nullptr;
     QWidget* tsWelcome = nullptr;
@@ -83,5 +88,6 @@ private:
     TMainActionState state_;
     TFileActions* files_ = nullptr;
     TInstrumentActions* instruments_ = nullptr;
+    TCalibrationToolForm* calibrationTool_ = nullptr;
     bool shown_ = false;
 };

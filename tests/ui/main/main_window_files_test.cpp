@@ -1,6 +1,7 @@
 #include "core/platform/shell_open.h"
 #include "core/settings/settings_cache.h"
 #include "diagram/windows/diagram_panel.h"
+#include "spectrometry/windows/calibration_tool_form.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/temporary_trash.h"
@@ -426,4 +427,12 @@ TEST_F(MainWindowFiles, F11SwitchesFullScreenOnAndOff)
     QTest::keyClick(window_.get(), Qt::Key_F11);
     EXPECT_FALSE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(window_->isMaximized());
+}
+
+TEST_F(MainWindowFiles, CalibrationToolIsOneWindowForTheRun)
+{
+    EXPECT_EQ(window_->findChild<TCalibrationToolForm*>(), nullptr);
+    TCalibrationToolForm& tool = window_->calibrationTool();
+    EXPECT_EQ(&window_->calibrationTool(), &tool);
+    EXPECT_EQ(tool.parentWidget(), window_.get());
 }
