@@ -16,9 +16,13 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -159,8 +163,17 @@ TCalibrationToolForm::TCalibrationToolForm(QWidget* parent)
     right->addWidget(RegressionPaintBox, 1);
     right->addWidget(ResultsMemo, 1);
     right->addWidget(ApplyButton);
+    // At zoom 1 a spectrum of 4096 channels is four times as wide as the window: it scrolls.
+    auto* spectrumArea = new QScrollArea(this);
+    spectrumArea->setWidgetResizable(true);
+    spectrumArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    spectrumArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    spectrumArea->setWidget(SpectrumPaintBox);
+    spectrumArea->setMinimumWidth(kSpectrumWidth + 2 * spectrumArea->frameWidth());
+    spectrumArea->setMinimumHeight(kSpectrumHeight +
+                                   spectrumArea->horizontalScrollBar()->sizeHint().height());
     auto* layout = new QGridLayout(this);
-    layout->addWidget(SpectrumPaintBox, 0, 0, 1, 3);
+    layout->addWidget(spectrumArea, 0, 0, 1, 3);
     layout->addLayout(left, 1, 0);
     layout->addLayout(middle, 1, 1);
     layout->addLayout(right, 1, 2);
@@ -260,6 +273,10 @@ void TCalibrationToolForm::ClearCalPointsButtonClick()
 
 void TCalibrationToolForm::ShowRegion()
 {
+    const TCalSpectrum& spectrum = tool_.spectrum();
+    SpectrumPaintBox->setMinimumWidth(
+        std::max(kSpectrumWidth,
+                 static_cast<int>(std::ceil(std::max(spectrum.Size, 0) * tool_.zoom())) + 2));
     const TPeakTexts texts = PeakTexts(tool_);
     PeakPositionEdit->setText(texts.Position);
     PeakWidthEdit->setText(texts.Sigma);

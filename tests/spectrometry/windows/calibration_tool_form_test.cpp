@@ -244,3 +244,27 @@ TEST(CalibrationViews, LogarithmicSpectrumAndEmptyViewsDraw)
     EXPECT_NE(image.pixelColor(10 * 4 + 1, 190), QColor(Qt::white));
     image.save(QDir::current().filePath(QStringLiteral("calibration_spectrum_log.png")));
 }
+
+TEST_F(CalibrationWindow, OpenedSpectrumFileScrollsWhenWiderThanTheWindow)
+{
+    const TSyntheticSpectrum wide = [] {
+        TSyntheticSpectrum s = FiveLines(0, 3000);
+        s.BackgroundSlope = 0;
+        return s;
+    }();
+    const QString path = dir.filePath(QStringLiteral("wide.txt"));
+    ASSERT_TRUE(WriteFile(path, OwnExportText(wide.counts(), 0, 4096, 1, 600)));
+    run(SpectrumOf(synthetic), 1, [&] {
+        dialogs.queueFileName(path);
+        button("OpenSpectrumButton")->click();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Calibration - TOVR"));
+        EXPECT_EQ(form.tool().spectrum().Size, 3000);
+        // 192 channels set zoom 4 before; 3000 channels keep it.
+        EXPECT_EQ(form.tool().zoom(), 4);
+        EXPECT_GE(spectrumBox()->width(), 4 * 3000);
+        click(Qt::RightButton, 2990);
+        EXPECT_EQ(form.tool().marker2(), 2990);
+        save(&form, "calibration_form_wide.png");
+    });
+    EXPECT_TRUE(dialogs.messages().empty());
+}
