@@ -7,6 +7,7 @@
 #include "tests/core/text/qstring_printer.h"
 #include "tests/spectrometry/calibration_fixture/synthetic_spectrum.h"
 
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -241,4 +242,36 @@ TEST(ReadSpectrumText, AdrChannelCountBelowZeroLoadsNothing)
     TCalSpectrum s = Previous();
     EXPECT_FALSE(ReadSpectrumText(Text(lines), s).loaded());
     EXPECT_EQ(s.Size, 3);
+}
+
+TEST(ReadSpectrumText, SmallFilesOfEachFormat)
+{
+    const struct
+    {
+        const char* file;
+        TSpectrumTextFormat format;
+        std::int32_t size, offset, adc, lifeTime;
+        std::int32_t channel0, channel1;
+    } cases[] = {
+        {"own_export_nai.txt", stfOwnExport, 4, 16, 256, 600, 5, 120},
+        // Seven constant lines: at the fixed lines 20 and 23 it would read constants.
+        {"own_export_mode8.txt", stfOwnExport, 4, 16, 256, 600, 5, 120},
+        {"lumivant.txt", stfLumivant, 256, 0, 256, 77, 0, 1},
+        {"adr_2048_info.txt", stfAdr, 1024, 0, 2048, 600, 0 + 1, 2 + 3},
+        {"NaI_Library.txt", stfUnknown, 3, 7, 512, 77, 5, 0},
+    };
+    const QString folder = QString::fromUtf8(MKESTRA_BUILD_SOURCE_DIR) +
+                           QStringLiteral("/tests/spectrometry/data/calibration_spectra/");
+    for (const auto& c : cases) {
+        QFile file(folder + QString::fromLatin1(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+        TCalSpectrum s = Previous();
+        EXPECT_EQ(ReadSpectrumText(file.readAll(), s).Format, c.format) << c.file;
+        EXPECT_EQ(s.Size, c.size) << c.file;
+        EXPECT_EQ(s.Offset, c.offset) << c.file;
+        EXPECT_EQ(s.AdcResolution, c.adc) << c.file;
+        EXPECT_EQ(s.LifeTime, c.lifeTime) << c.file;
+        EXPECT_EQ(s.Channels[0], c.channel0) << c.file;
+        EXPECT_EQ(s.Channels[1], c.channel1) << c.file;
+    }
 }
