@@ -174,7 +174,9 @@ bool TCalibrationTool::AnalyseRoi()
         return false;
     CopyChannelRange(MARKER1, MARKER2, SPECTRUM, ROI);
     SubtractLinearBackground(ROI, NETROI);
-    MedianAndSigma(NETROI, MEAN, SIGMA);
+    // Below three channels NETROI stays as it was; without net counts there is no median.
+    peakMeasured_ = MedianAndSigma(NETROI, MEAN, SIGMA) && ROI.Size >= 3;
+    analysed_ = true;
     return true;
 }
 
@@ -207,6 +209,12 @@ bool TCalibrationTool::addCalibrationPoint(int libraryIndex)
 {
     if (libraryIndex < 0 || libraryIndex >= static_cast<int>(NUCLIDELIST.size()))
         return false;
+    if (analysed_ && !peakMeasured_) {
+        // The median and width shown belong to an earlier region: no point from them.
+        Report(translate(kContext, "The marked region holds no peak: mark a peak of at least "
+                                   "three channels."));
+        return false;
+    }
     const TNuclide& nuclide = NUCLIDELIST[std::size_t(libraryIndex)];
     points_.push_back({nuclide.Name, double(nuclide.Energy), ROI.Offset + MEAN, SIGMA});
     CalculateCalibration();

@@ -53,7 +53,9 @@ public:
     // "name - (energy keV)" per library line.
     QStringList libraryLines() const;
 
-    // Appends the library line as a point at the last analysed peak, then recalculates.
+    // Appends the library line as a point at the last analysed peak, then recalculates. Refused
+    // (and said so) when the last analysed region measured no peak: fewer than three channels
+    // or no net counts.
     bool addCalibrationPoint(int libraryIndex);
     bool removeCalibrationPoint(int pointIndex);
     void clearCalibrationPoints();
@@ -101,6 +103,8 @@ private:
     TNuclideLines NUCLIDELIST;
     TCalibrationPoints points_;
     int selectedPoint_ = -1;
+    bool analysed_ = false;     // a region was analysed
+    bool peakMeasured_ = false; // ... and MEAN and SIGMA are its own
     bool RESULTS_VALID = false;
     TCalibrationCoefficients coefficients_;
     QStringList resultsText_;

@@ -190,11 +190,21 @@ TEST(CalibrationRegion, MeasuresThePeakAndKeepsItForTinyRegions)
     const TPeakTexts texts = PeakTexts(tool);
     EXPECT_EQ(texts.Position, QStringLiteral("1050.5"));
 
-    // Two channels: no background line, so the peak stays as measured.
+    // Two channels: no background line, so the peak stays as measured; it is no point of this
+    // region, and neither is a region of background only.
+    ScriptedDialogService dialogs;
     Click(tool, Qt::LeftButton, 68);
     EXPECT_EQ(tool.roi().Size, 2);
     EXPECT_EQ(tool.mean(), 20.5);
     EXPECT_EQ(tool.sigma(), sigma);
+    EXPECT_FALSE(tool.addCalibrationPoint(1));
+    Click(tool, Qt::RightButton, 180);
+    Click(tool, Qt::LeftButton, 150);
+    EXPECT_EQ(tool.roi().Size, 30);
+    EXPECT_FALSE(tool.addCalibrationPoint(1));
+    EXPECT_EQ(tool.points().size(), 1u);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_TRUE(dialogs.messageTexts()[0].contains(QStringLiteral("holds no peak")));
 }
 
 TEST(CalibrationResults, ValidOnlyAsAWholeAndReturnedOnlyThen)
