@@ -7,6 +7,10 @@
 #include <cstdint>
 
 constexpr int kCalSpectrumChannels = 4097;
+constexpr int kPolynomCoefficientCount = 5;
+
+// Coefficient k belongs to x^k; those above the fitted degree are 0.
+using TPolynomCoefficients = std::array<double, kPolynomCoefficientCount>;
 
 struct TCalSpectrum
 {

@@ -1,8 +1,8 @@
 #include "spectrometry/nuclide_library.h"
 
-#include "core/text/cp1252.h"
 #include "core/text/number_parse.h"
 #include "core/text/rounding.h"
+#include "spectrometry/text_file_lines.h"
 
 #include <QFile>
 #include <QStringList>
@@ -30,17 +30,6 @@ std::array<QString, kFieldsKept> splitLine(const QString& line)
     return fields;
 }
 
-QStringList splitLines(const QString& text)
-{
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = normalised.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 bool readLine(const QString& line, const TFormatSettings& settings, TPeakListEntry& entry)
 {
     const auto [name, energyText, intensityText] = splitLine(line);
@@ -62,10 +51,29 @@ bool readLine(const QString& line, const TFormatSettings& settings, TPeakListEnt
 
 } // namespace
 
+TNuclideLines ReadCalibrationLibrary(const QByteArray& text, const TFormatSettings& settings)
+{
+    TNuclideLines lines;
+    for (const QString& line : TextFileLines(text)) {
+        if (static_cast<int>(lines.size()) >= kNuclideListCapacity)
+            break;
+        TPeakListEntry entry;
+        if (!readLine(line, settings, entry))
+            continue;
+        std::int64_t probability = 0;
+        if (!TryRound(entry.Intensity, probability) || probability == -1 ||
+            probability < std::numeric_limits<std::int32_t>::min() ||
+            probability > std::numeric_limits<std::int32_t>::max())
+            continue;
+        lines.push_back({entry.Name, entry.Energy, static_cast<std::int32_t>(probability)});
+    }
+    return lines;
+}
+
 void ReadNuclideLibrary(const QByteArray& text, TNuclideList& list, const TFormatSettings& settings)
 {
     list.Size = 0;
-    for (const QString& line : splitLines(Cp1252ToString(text))) {
+    for (const QString& line : TextFileLines(text)) {
         if (list.Size >= kNuclideListCapacity)
             break;
         if (readLine(line, settings, list.Entry[std::size_t(list.Size)]))

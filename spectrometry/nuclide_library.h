@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 constexpr int kNuclideListCapacity = 200;
 
@@ -29,3 +30,18 @@ void ReadNuclideLibrary(const QByteArray& text, TNuclideList& list,
 // False, list unchanged, when the file cannot be opened.
 bool LoadNuclideLibrary(const QString& path, TNuclideList& list,
                         const TFormatSettings& settings = DefaultFormatSettings());
+
+// A library line as the energy calibration tool keeps it: the intensity rounded to a whole
+// percent.
+struct TNuclide
+{
+    QString Name;                 // at most 5 characters
+    std::int32_t Energy = 0;      // keV
+    std::int32_t Probability = 0; // percent
+};
+using TNuclideLines = std::vector<TNuclide>;
+
+// The lines of the file image as the calibration tool takes them: read as above, and a line
+// whose intensity rounds to -1 is skipped too. At most 200 lines.
+TNuclideLines ReadCalibrationLibrary(const QByteArray& text,
+                                     const TFormatSettings& settings = DefaultFormatSettings());

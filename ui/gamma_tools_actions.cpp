@@ -4,6 +4,7 @@
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
 #include "instrument/windows/gamma_calibration_form.h"
+#include "spectrometry/windows/calibration_tool_form.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/calibrated_copy.h"
 #include "ui/logic/file_opening.h"
@@ -24,6 +25,18 @@ TGammaToolsActions::TGammaToolsActions(TMainWindowHost& host)
     tools_->OnApplyNewConfigEvent = [this](const TComponentInformation& component) {
         return UpdateComponentInformation(component);
     };
+    tools_->OnEnergyCalibration = [this](const TCalSpectrum& spectrum, std::uint8_t coeffSet,
+                                         TPolynomCoefficients& energy,
+                                         TPolynomCoefficients& sigma) {
+        return calibrationTool().Calibrate(spectrum, coeffSet, energy, sigma);
+    };
+}
+
+TCalibrationToolForm& TGammaToolsActions::calibrationTool()
+{
+    if (!calibrationTool_)
+        calibrationTool_ = new TCalibrationToolForm(&host().window());
+    return *calibrationTool_;
 }
 
 void TGammaToolsActions::connectBasicDataWindow(TBasicDataWindow& window)

@@ -7,6 +7,7 @@
 #include "ui/main_controller.h"
 
 class TBasicDataWindow;
+class TCalibrationToolForm;
 class TGammaCalibrationForm;
 struct TComponentInformation;
 
@@ -18,6 +19,9 @@ public:
     explicit TGammaToolsActions(TMainWindowHost& host);
 
     TGammaCalibrationForm& tools() const { return *tools_; }
+    // The energy calibration tool, created on first use and kept for the run: its spectrum,
+    // markers, library and points stay from one calibration to the next.
+    TCalibrationToolForm& calibrationTool();
 
     // The window's Calibrate button opens the tools for the value it shows.
     void connectBasicDataWindow(TBasicDataWindow& window);
@@ -28,4 +32,5 @@ public:
 
 private:
     TGammaCalibrationForm* tools_;
+    TCalibrationToolForm* calibrationTool_ = nullptr;
 };

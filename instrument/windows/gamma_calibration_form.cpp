@@ -358,10 +358,11 @@ void TGammaCalibrationForm::EWCalButtonClick()
                    {kCalSpectrumChannels, kCalSpectrumChannels}),
             MessageIcon::Warning);
     }
-    TFitVector energy;
-    TFitVector sigma;
+    TPolynomCoefficients energy{};
+    TPolynomCoefficients sigma{};
     if (OnEnergyCalibration(*spectrum, kCalibrationCoefficientSet, energy, sigma) &&
-        tool_.ApplyEnergyCalibration(energy, sigma))
+        tool_.ApplyEnergyCalibration(TFitVector(energy.begin(), energy.end()),
+                                     TFitVector(sigma.begin(), sigma.end())))
         DrawFirstPeakRoi();
     ShowPeakResults();
     ShowCalibrationConstants();

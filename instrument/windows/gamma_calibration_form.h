@@ -8,6 +8,7 @@
 
 #include "instrument/calibration_transfer.h"
 #include "instrument/gamma_calibration_tool.h"
+#include "spectrometry/calibration_tool_math.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -43,8 +44,8 @@ public:
     std::function<bool(const TComponentInformation& ComponentInformation)> OnApplyNewConfigEvent;
     // The energy and peak-width calibration tool, installed by the main window: true when the
     // user accepted fitted polynomials (voltage in mV and sigma in keV over energy in keV).
-    std::function<bool(const TCalSpectrum& Spectrum, std::uint8_t CoeffSet, TFitVector& Energy,
-                       TFitVector& Sigma)>
+    std::function<bool(const TCalSpectrum& Spectrum, std::uint8_t CoeffSet,
+                       TPolynomCoefficients& Energy, TPolynomCoefficients& Sigma)>
         OnEnergyCalibration;
     // The peak-list editor and the efficiency calibration; the program's windows unless a test
     // installs others.

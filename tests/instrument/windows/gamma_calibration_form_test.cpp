@@ -182,12 +182,12 @@ TEST_F(GammaFormTest, EnergyCalibrationThroughItsHook)
     open(Configuration(), 7); // 8192 channels stored
     int calls = 0;
     form->OnEnergyCalibration = [&](const TCalSpectrum& spectrum, std::uint8_t set,
-                                    TFitVector& energy, TFitVector& sigma) {
+                                    TPolynomCoefficients& energy, TPolynomCoefficients& sigma) {
         ++calls;
         EXPECT_EQ(set, 2);
         EXPECT_EQ(spectrum.Size, kCalSpectrumChannels);
-        energy = {0.5, 1.01, 0, 0};
-        sigma = {3.0, 0.001, 0};
+        energy = {0.5, 1.01, 0, 0, 0};
+        sigma = {3.0, 0.001, 0, 0, 0};
         return true;
     };
     form->EWCalButtonClick();

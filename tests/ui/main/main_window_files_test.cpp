@@ -1,6 +1,7 @@
 #include "core/platform/shell_open.h"
 #include "core/settings/settings_cache.h"
 #include "diagram/windows/diagram_panel.h"
+#include "spectrometry/windows/calibration_tool_form.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/temporary_trash.h"
@@ -9,6 +10,7 @@
 #include "ui/application_actions.h"
 #include "ui/data_file_dialogs.h"
 #include "ui/file_actions.h"
+#include "ui/gamma_tools_actions.h"
 #include "ui/instrument_page.h"
 #include "ui/logic/file_opening.h"
 #include "ui/main_window.h"
@@ -429,4 +431,13 @@ TEST_F(MainWindowFiles, F11SwitchesFullScreenOnAndOff)
     QTest::keyClick(window_.get(), Qt::Key_F11);
     EXPECT_FALSE(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(window_->isMaximized());
+}
+
+TEST_F(MainWindowFiles, CalibrationToolIsOneWindowForTheRun)
+{
+    EXPECT_EQ(window_->findChild<TCalibrationToolForm*>(), nullptr);
+    TGammaToolsActions& gamma = *window_->controller<TGammaToolsActions>();
+    TCalibrationToolForm& tool = gamma.calibrationTool();
+    EXPECT_EQ(&gamma.calibrationTool(), &tool);
+    EXPECT_EQ(tool.parentWidget(), window_.get());
 }
