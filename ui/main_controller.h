@@ -10,6 +10,7 @@
 
 class QAction;
 class QMainWindow;
+class TDiagramPanel;
 class TMainActionState;
 class TWorkspace;
 struct TInstrumentChoice;
@@ -25,6 +26,8 @@ public:
     virtual TWorkspace& workspace() = 0;
     virtual const TMainWindowContext& services() const = 0;
     virtual const TMainActionState& actionState() const = 0;
+    // The diagram of the active page's active card; nullptr without one.
+    virtual TDiagramPanel* ActiveDiagram() const = 0;
     // The access routine's hooks around every instrument operation, and a choice in the
     // instrument chooser (no effect during an operation): the window applies the action state.
     virtual void DisableDeviceActions() = 0;

@@ -6,6 +6,7 @@
 #include "core/text/file_paths.h"
 #include "core/text/format.h"
 #include "ui/application_actions.h"
+#include "ui/diagram_actions.h"
 #include "ui/file_actions.h"
 #include "ui/instrument_actions.h"
 #include "ui/instrument_page.h"
@@ -75,6 +76,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     files_ = &addController<TFileActions>();
     addController<TApplicationActions>();
     instruments_ = &addController<TInstrumentActions>();
+    addController<TDiagramActions>();
 }
 
 TV4Main::~TV4Main()
@@ -149,10 +151,10 @@ void TV4Main::createToolbar()
 
 void TV4Main::hideActionsWithoutWindow()
 {
-    // The diagram's text export and print, the recent values and the component list have no
-    // window yet: rather no buttons than buttons that do nothing. Their enabled state still
-    // follows the rules, so they work once shown.
-    for (const char* name : {"acExport", "acPrint", "acRecentValues", "acComponentList"})
+    // The recent values and the component list have no window yet: rather no buttons than
+    // buttons that do nothing. Their enabled state still follows the rules, so they work once
+    // shown.
+    for (const char* name : {"acRecentValues", "acComponentList"})
         action(QString::fromLatin1(name))->setVisible(false);
     // A separator whose group is all hidden goes too.
     QAction* separator = nullptr;
@@ -242,6 +244,13 @@ void TV4Main::activeDataChanged()
 {
     state_.activeDataChanged(workspace_.activeDataSet().Source);
     applyActionState();
+}
+
+TDiagramPanel* TV4Main::ActiveDiagram() const
+{
+    // Tab 0 is the welcome page.
+    const TInstrumentPage* page = instrumentPage(workspace_.activePageIndex() + 1);
+    return page ? page->ActiveDiagram() : nullptr;
 }
 
 TInstrumentPage* TV4Main::instrumentPage(int index) const

@@ -1,6 +1,7 @@
 #include "core/platform/shell_open.h"
 #include "core/settings/settings_cache.h"
 #include "diagram/windows/diagram_panel.h"
+#include "exports/windows/text_export_dialog.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/temporary_trash.h"
@@ -345,7 +346,7 @@ TEST_F(MainWindowFiles, ActionsWithoutWindowAreHiddenButKeepTheirStateRules)
     window_->show();
     window_->files().loadFile(path("a1.mkb"));
     window_->pgcDevices->setCurrentIndex(1);
-    for (const char* name : {"acExport", "acPrint", "acRecentValues", "acComponentList"}) {
+    for (const char* name : {"acRecentValues", "acComponentList"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(window_->action(name)->isVisible());
     }
@@ -358,6 +359,40 @@ TEST_F(MainWindowFiles, ActionsWithoutWindowAreHiddenButKeepTheirStateRules)
         --visible;
     ASSERT_GE(visible, 0);
     EXPECT_FALSE(tools[visible]->isSeparator());
+}
+
+TEST_F(MainWindowFiles, ExportAndPrintReachTheActiveCardsDiagram)
+{
+    ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
+    ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 2));
+    window_->show();
+    window_->files().loadFile(path("a1.mkb"));
+    window_->files().loadFile(path("b1.mkb"));
+    ASSERT_EQ(pages(), 2);
+    window_->workspace().setActivePage(1);
+    TDiagramPanel* diagram = page(2)->ActiveDiagram();
+    ASSERT_EQ(window_->ActiveDiagram(), diagram);
+    EXPECT_TRUE(window_->action("acExport")->isVisible());
+    EXPECT_TRUE(window_->action("acPrint")->isVisible());
+
+    script_.queuePrintFile(std::nullopt);
+    trigger("acPrint");
+    ASSERT_EQ(script_.printRequests().size(), 1u);
+    EXPECT_EQ(script_.printRequests()[0].documentName, workspace().page(1).ShortID);
+
+    int exports = 0;
+    diagram->textExportDialog().execute = [&exports] {
+        ++exports;
+        return 0; // closed without OK
+    };
+    trigger("acExport");
+    EXPECT_EQ(exports, 1);
+
+    // The welcome page has no diagram: nothing happens.
+    window_->workspace().setActivePage(-1);
+    EXPECT_EQ(window_->ActiveDiagram(), nullptr);
+    trigger("acPrint");
+    EXPECT_EQ(script_.printRequests().size(), 1u);
 }
 
 TEST_F(MainWindowFiles, ApplicationSettingsAndAfterwardsTheHandbookOfTheNewCulture)
