@@ -123,10 +123,12 @@ void TDiagramRenderer::DrawDiagram(QPainter& painter, const QRect& rect, bool fo
         return;
     paint(painter, rect);
     if (auto* image = dynamic_cast<QImage*>(painter.device())) {
-        // `rect` is in logical pixels, the copy in the image's own.
+        // `rect` is in logical pixels, the copy in the image's own. A drawing that fills the
+        // image is kept by sharing it, which copies nothing.
         const qreal ratio = image->devicePixelRatio();
-        SaveRect = image->copy(
-            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect());
+        const QRect drawn =
+            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+        SaveRect = drawn == image->rect() ? *image : image->copy(drawn);
         SaveRect.setDevicePixelRatio(ratio);
     }
     DiagramRefreshed = true;

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -96,9 +97,15 @@ void TDiagramPaintBox::paintEvent(QPaintEvent*)
     renderer.state.FontFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     DebugOutput(DebugArea::Ui, QStringLiteral("DiagramFont = ") + renderer.state.FontFamily);
     // Painted into the backing image, which the renderer keeps as its cached copy; at the
-    // screen's pixel ratio, so that a high-density screen gets no magnified drawing.
-    QImage image = DiagramBackingImage(size(), devicePixelRatioF(), logicalDpiY());
-    image.fill(palette().window().color());
+    // screen's pixel ratio, so that a high-density screen gets no magnified drawing. The last
+    // one is painted over when it fits: a new one would cost its allocation on every drawing.
+    const qreal ratio = devicePixelRatioF();
+    QImage image = std::exchange(renderer.SaveRect, QImage());
+    if (image.size() != (QSizeF(size()) * ratio).toSize() || image.devicePixelRatio() != ratio ||
+        image.logicalDpiY() != logicalDpiY())
+        image = DiagramBackingImage(size(), ratio, logicalDpiY());
+    if (renderer.state.content.ShortID.isEmpty())
+        image.fill(palette().window().color()); // nothing is drawn
     {
         QPainter imagePainter(&image);
         renderer.dropCache();
