@@ -229,6 +229,12 @@ TEST_F(DiagramPanelMouse, ListClicksSelectAndDoubleClickEditsTheStyle)
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, lineCentre(0));
     EXPECT_EQ(edited, 0);
     EXPECT_DOUBLE_EQ(panel.renderer().state.views[0].ScaleMinimum, -5);
+
+    // Cancelled: the scales are not taken again from the style.
+    panel.editTrackStyle = [](TTrack&) { return false; };
+    (*panel.renderer().state.content.Tracks)[0]->Style.ScaleMinimum = -7;
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, lineCentre(0));
+    EXPECT_DOUBLE_EQ(panel.renderer().state.views[0].ScaleMinimum, -5);
 }
 
 TEST_F(DiagramPanelMouse, WheelOverAPickerShowsTheNewRange)
@@ -308,6 +314,40 @@ TEST_F(DiagramPanelMouse, TextExportOffersTheSelectedTrackAndRange)
     panel.TextExport();
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(panel.textExportDialog().items().empty());
+}
+
+TEST_F(DiagramPanelMouse, TimeBarAndRangeMenusShowPartsAndEnds)
+{
+    // A second recording of the radon track an hour after the first.
+    TTOVR_FileContent content = hourOfRadon();
+    TTrack& radon = *(*content.Tracks)[0];
+    for (int m = 120; m <= 150; ++m) {
+        TTrackValue v = radon.Values.back();
+        v.TimeStamp = kStart + m * kMinute;
+        radon.Values.push_back(v);
+    }
+    radon.LastTimeStamp = radon.Values.back().TimeStamp;
+    panel.ShowGraphic(content);
+    const TDiagramState& state = panel.renderer().state;
+    ASSERT_TRUE(panel.TimeSelectBar->isEnabled());
+    EXPECT_EQ(panel.TimeSelectBar->maximum(), 2);
+
+    panel.TimeSelectBar->setValue(2);
+    EXPECT_NEAR((state.SelectedStartTime - kStart) / kMinute, 120, 1e-6);
+    EXPECT_NEAR((state.SelectedEndTime - kStart) / kMinute, 150, 1e-6);
+    panel.TimeSelectBar->setValue(0);
+    EXPECT_NEAR((state.SelectedEndTime - kStart) / kMinute, 150, 1e-6);
+    EXPECT_NEAR(state.SelectedStartTime, kStart, 1e-9);
+
+    panel.TimeSelectBar->setValue(1);
+    panel.ToEnd->trigger();
+    EXPECT_NEAR((state.SelectedStartTime - kStart) / kMinute, 0, 1e-6);
+    EXPECT_NEAR((state.SelectedEndTime - kStart) / kMinute, 150, 1e-6);
+
+    // The temperature track has one part: no bar.
+    QTest::mouseClick(panel.TrackSelectionCheckListBox->viewport(), Qt::LeftButton, {},
+                      lineCentre(1));
+    EXPECT_FALSE(panel.TimeSelectBar->isEnabled());
 }
 
 TEST(DiagramPanelRange, PickersTakeAGlobalRangeAcrossMidnight)
