@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -225,6 +226,11 @@ TDiagramPanel::TDiagramPanel(QWidget* owner, const QString& name, TViewSettingsS
                 if (row != std::exchange(toggledRow_, -1))
                     SelectCursor(row);
             });
+    // The arrow keys select a line as a click does; a click reports itself above.
+    connect(TrackSelectionCheckListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            SelectCursor(row);
+    });
     connect(TrackSelectionCheckListBox, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) {
                 OpenTrackStyleDialog(TrackSelectionCheckListBox->row(item));

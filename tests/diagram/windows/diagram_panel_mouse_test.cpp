@@ -217,6 +217,18 @@ TEST_F(DiagramPanelMouse, ListClicksSelectAndDoubleClickEditsTheStyle)
     EXPECT_EQ(list.currentRow(), 0);
     EXPECT_EQ(panel.renderer().state.ClickedIndex, 1);
 
+    // The arrow keys select as clicks do: down from line 0 reaches the unticked line 1, which
+    // hands the selection on, wrapping to line 0.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.currentRow(), 0);
+    list.item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(list.currentRow(), 1);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(panel.interaction().SelectedTrackIndex, 0);
+    EXPECT_EQ(panel.renderer().state.ClickedIndex, 0);
+
     int edited = -1;
     panel.editTrackStyle = [&](TTrack& track) {
         edited = track.ComponentIndex;
