@@ -70,15 +70,9 @@ struct ZoomFixture
     }
 };
 
-ZoomFixture& Zoom()
-{
-    static ZoomFixture fixture;
-    return fixture;
-}
-
 void ZoomRightClick10(benchmark::State& state)
 {
-    ZoomFixture& f = Zoom();
+    ZoomFixture f;
     for (auto _ : state) {
         f.rightClick(0.45, 0.55);
         f.draw();
@@ -87,7 +81,7 @@ void ZoomRightClick10(benchmark::State& state)
 
 void ZoomRightClick100(benchmark::State& state)
 {
-    ZoomFixture& f = Zoom();
+    ZoomFixture f;
     for (auto _ : state) {
         f.rightClick(0, 1);
         f.draw();
@@ -96,7 +90,7 @@ void ZoomRightClick100(benchmark::State& state)
 
 void PanHalfRange(benchmark::State& state)
 {
-    ZoomFixture& f = Zoom();
+    ZoomFixture f;
     double start = 0;
     for (auto _ : state) {
         start = start + 0.05 > 0.9 ? 0 : start + 0.05;

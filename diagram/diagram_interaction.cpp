@@ -46,6 +46,30 @@ void widenByValue(Extent& extent, const TTrackValue& value, std::uint8_t lineSty
     }
 }
 
+// Calls `use` with every value of the holder's track inside [start, end]. The gap-free parts
+// lie in time order, so a narrow range reads only its own values rather than the whole track.
+template <typename Use>
+void forValuesInRange(TTrackHolder& holder, TDateTime start, TDateTime end, Use&& use)
+{
+    for (const RTimeRange& part : holder.getTrackParts()) {
+        if (std::min(part.StartDate, part.EndDate) > end ||
+            std::max(part.StartDate, part.EndDate) < start)
+            continue;
+        auto first = part.values.begin();
+        if (part.StartDate <= part.EndDate) // a part whose times run backwards is read whole
+            first = std::lower_bound(
+                part.values.begin(), part.values.end(), start,
+                [](const PTrackValue value, TDateTime t) { return value->TimeStamp < t; });
+        for (auto it = first; it != part.values.end(); ++it) {
+            const TTrackValue& value = **it;
+            if (value.TimeStamp >= start && value.TimeStamp <= end)
+                use(value);
+            else if (part.StartDate <= part.EndDate && value.TimeStamp > end)
+                break;
+        }
+    }
+}
+
 } // namespace
 
 const TTrackList& TDiagramInteraction::tracks() const
@@ -224,10 +248,18 @@ void TDiagramInteraction::AutoScaleTracks()
             continue;
         const TDeviationScale deviationScale = TrackDeviationScale(state_.content, track);
         Extent extent;
-        for (const TTrackValue& value : track.Values) {
-            if (value.TimeStamp >= state_.SelectedStartTime &&
-                value.TimeStamp <= state_.SelectedEndTime)
-                widenByValue(extent, value, track.Style.LineStyle, deviationScale);
+        const auto widen = [&](const TTrackValue& value) {
+            widenByValue(extent, value, track.Style.LineStyle, deviationScale);
+        };
+        if (i < state_.holders.size() && state_.holders[i]) {
+            forValuesInRange(*state_.holders[i], state_.SelectedStartTime, state_.SelectedEndTime,
+                             widen);
+        } else {
+            for (const TTrackValue& value : track.Values) {
+                if (value.TimeStamp >= state_.SelectedStartTime &&
+                    value.TimeStamp <= state_.SelectedEndTime)
+                    widen(value);
+            }
         }
         if (extent.found) {
             view.ScaleMinimum = extent.low;
