@@ -4,49 +4,28 @@
 // Goal: a full redraw in at most 30 ms in a Release build.
 // Run a Release build:  build/bench-release/bin/bench_diagram
 
+#include "bench/diagram_bench_data.h"
 #include "diagram/diagram_renderer.h"
 
-#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <memory>
 
 namespace {
 
-constexpr int kValues = 1000000;
-constexpr TDateTime kStart = 45356.5;
+using namespace diagram_bench;
 
 TDiagramRenderer& Renderer()
 {
     static TDiagramRenderer renderer = [] {
         TDiagramRenderer r;
-        const int font = QFontDatabase::addApplicationFont(
-            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(font);
-        r.state.FontFamily = families.isEmpty() ? QString() : families.front();
-        r.state.content = NewFileContent();
-        r.state.content.ShortID = QStringLiteral("4-123-1");
-        auto track = std::make_unique<TTrack>();
-        track->TrackValue = QStringLiteral("Radon");
-        track->TrackUnit = QStringLiteral("Bq/m3");
-        track->Visible = true;
-        track->Style =
-            TTrackStyle{true, 0xFF0000, 1, kLineStyleLine, 0, true, 0, 400, true, 0, true};
-        track->Values.resize(kValues);
-        std::uint64_t noise = 1;
-        for (int i = 0; i < kValues; ++i) {
-            noise = noise * 6364136223846793005ULL + 1442695040888963407ULL;
-            const double jitter = static_cast<double>(noise >> 40) / 16777216.0 - 0.5;
-            TTrackValue& v = track->Values[static_cast<std::size_t>(i)];
-            v.TimeStamp = kStart + i / 86400.0;
-            v.Result = TResult{200 + 120 * std::sin(i / 20000.0) + 40 * jitter, 0.05, 0, 0,
-                               kSpecWithUncertainty};
-        }
-        r.state.SelectedStartTime = track->Values.front().TimeStamp;
-        r.state.SelectedEndTime = track->Values.back().TimeStamp;
-        r.state.content.Tracks->push_back(std::move(track));
+        r.state.FontFamily = FontFamily();
+        r.state.content = MillionValues();
+        r.state.views = StoredTrackViews(*r.state.content.Tracks);
+        const TTrack& track = *r.state.content.Tracks->front();
+        r.state.SelectedStartTime = track.Values.front().TimeStamp;
+        r.state.SelectedEndTime = track.Values.back().TimeStamp;
         r.state.holders.push_back(
             std::make_unique<TTrackHolder>(r.state.content.Tracks->front().get()));
         return r;

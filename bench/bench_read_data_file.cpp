@@ -27,17 +27,6 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-MkbComponent Component(int slot, std::uint16_t type, std::int32_t size, MkbBytes block)
-{
-    MkbComponent c;
-    c.Slot = slot;
-    c.Type = type;
-    c.Name = QStringLiteral("C%1").arg(slot);
-    c.DataRecordSize = size;
-    c.Configuration = std::move(block);
-    return c;
-}
-
 // Writes the file once per run of the program.
 const QString& LoggerFile()
 {
@@ -46,32 +35,32 @@ const QString& LoggerFile()
         const QString file = folder.filePath(QStringLiteral("logger.mkb"));
         MkbBuilder mkb(4);
         const std::uint8_t le = mkb.byteOrder();
-        mkb.addComponent(Component(
+        mkb.addComponent(MkbSlotComponent(
             0, 2, kMkbSensorDataSize,
             MkbSensorBlock(le, QStringLiteral("Temp"), QStringLiteral("C"), 1, -40, 0.1f)));
+        mkb.addComponent(MkbSlotComponent(
+            1, 2, kMkbSensorDataSize,
+            MkbSensorBlock(le, QStringLiteral("Hum"), QStringLiteral("%"), 1, 0, 0.05f)));
         mkb.addComponent(
-            Component(1, 2, kMkbSensorDataSize,
-                      MkbSensorBlock(le, QStringLiteral("Hum"), QStringLiteral("%"), 1, 0, 0.05f)));
+            MkbSlotComponent(2, 4, kMkbSensorDataSize,
+                             MkbSensorBlock(le, QStringLiteral("Rn"), QStringLiteral("cpm"), 0)));
         mkb.addComponent(
-            Component(2, 4, kMkbSensorDataSize,
-                      MkbSensorBlock(le, QStringLiteral("Rn"), QStringLiteral("cpm"), 0)));
-        mkb.addComponent(
-            Component(3, 4, kMkbSensorDataSize,
-                      MkbSensorBlock(le, QStringLiteral("Tn"), QStringLiteral("cpm"), 2)));
-        mkb.addComponent(
-            Component(4, 3, kMkbStatusInputDataSize,
-                      MkbStatusInputBlock(QStringLiteral("Door"), QStringLiteral("open"),
-                                          QStringLiteral("closed"), QStringLiteral("opened"))));
-        mkb.addComponent(
-            Component(5, 12, kMkbTransmitterDataSize,
-                      MkbTransmitterBlock(le, QStringLiteral("Press"), QStringLiteral("hPa"), 1)));
-        mkb.addComponent(Component(
+            MkbSlotComponent(3, 4, kMkbSensorDataSize,
+                             MkbSensorBlock(le, QStringLiteral("Tn"), QStringLiteral("cpm"), 2)));
+        mkb.addComponent(MkbSlotComponent(
+            4, 3, kMkbStatusInputDataSize,
+            MkbStatusInputBlock(QStringLiteral("Door"), QStringLiteral("open"),
+                                QStringLiteral("closed"), QStringLiteral("opened"))));
+        mkb.addComponent(MkbSlotComponent(
+            5, 12, kMkbTransmitterDataSize,
+            MkbTransmitterBlock(le, QStringLiteral("Press"), QStringLiteral("hPa"), 1)));
+        mkb.addComponent(MkbSlotComponent(
             6, 10, kMkbSensorDataSize,
             MkbSensorBlock(le, QStringLiteral("Batt"), QStringLiteral("V"), 0, 0, 0.001f)));
         MkbComponent calculator =
-            Component(7, 15, 0,
-                      MkbCalculatorBlock(le, QStringLiteral("Rn+Tn"), QStringLiteral("cpm"), 0,
-                                         {{2, 0}, {3, 0}}, {1, 1, 0}));
+            MkbSlotComponent(7, 15, 0,
+                             MkbCalculatorBlock(le, QStringLiteral("Rn+Tn"), QStringLiteral("cpm"),
+                                                0, {{2, 0}, {3, 0}}, {1, 1, 0}));
         calculator.HardwareCapability = MkbCalculatorCapability(2, 3);
         mkb.addComponent(calculator);
         mkb.addRecordHeaderForAllComponents();

@@ -86,8 +86,16 @@ std::vector<TTrackView> StoredTrackViews(const TTrackList& tracks)
     std::vector<TTrackView> views;
     views.reserve(tracks.size());
     for (const auto& track : tracks)
-        views.push_back(TTrackView{track->Visible, track->TrackValue, track->TrackUnit});
+        views.push_back(TTrackView{track->Visible, track->TrackValue, track->TrackUnit,
+                                   track->Style.ScaleMinimum, track->Style.ScaleMaximum});
     return views;
+}
+
+TDeviationScale TrackDeviationScale(const TTOVR_FileContent& content, const TTrack& track)
+{
+    if (content.ModuleConfiguration && track.ComponentIndex < kComponentSlots)
+        return DeviationScaleOf(content.ModuleConfiguration->TOVR_Components[track.ComponentIndex]);
+    return TDeviationScale::Fraction;
 }
 
 void TDiagramRenderer::showMapButton()
@@ -115,13 +123,30 @@ void TDiagramRenderer::DrawDiagram(QPainter& painter, const QRect& rect, bool fo
         return;
     paint(painter, rect);
     if (auto* image = dynamic_cast<QImage*>(painter.device())) {
-        // `rect` is in logical pixels, the copy in the image's own.
+        // `rect` is in logical pixels, the copy in the image's own. A drawing that fills the
+        // image is kept by sharing it, which copies nothing.
         const qreal ratio = image->devicePixelRatio();
-        SaveRect = image->copy(
-            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect());
+        const QRect drawn =
+            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+        SaveRect = drawn == image->rect() ? *image : image->copy(drawn);
         SaveRect.setDevicePixelRatio(ratio);
     }
     DiagramRefreshed = true;
+}
+
+void TDiagramRenderer::DrawPage(QPainter& painter, const QRect& rect)
+{
+    const TDiagramRect plot = DiagramRect;
+    const double low = ActualYScaleMin;
+    const double high = ActualYScaleMax;
+    const TTimeScaleDefinition timeScale = TimeScale;
+    const bool refreshed = DiagramRefreshed;
+    DrawDiagram(painter, rect, true);
+    DiagramRect = plot;
+    ActualYScaleMin = low;
+    ActualYScaleMax = high;
+    TimeScale = timeScale;
+    DiagramRefreshed = refreshed;
 }
 
 void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
@@ -170,8 +195,8 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
         TextOutRotated(painter, axis.labelX,
                        rect.top + layout.TopMargin + layout.PlotHeight + layout.BottomMargin - S(7),
                        view.TrackValue);
-        const TScaleDefinition scale = GetScaleDivision(
-            track->Style.ScaleMinimum, track->Style.ScaleMaximum, layout.SubDivs, true);
+        const TScaleDefinition scale =
+            GetScaleDivision(view.ScaleMinimum, view.ScaleMaximum, layout.SubDivs, true);
         setPen(painter, track->Style.LineColor, S(1));
         const int tick = axis.right ? S(8) : -S(8);
         for (const double v : ScaleMarks(scale)) {
@@ -187,10 +212,10 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
     // Reference scale and value grid.
     const bool dark = state.DarkSheet;
     std::optional<TScaleDefinition> reference;
-    if (state.ClickedIndex >= 0 && static_cast<std::size_t>(state.ClickedIndex) < tracks.size()) {
-        const TTrack& track = *tracks[static_cast<std::size_t>(state.ClickedIndex)];
-        reference = GetScaleDivision(track.Style.ScaleMinimum, track.Style.ScaleMaximum,
-                                     layout.SubDivs, true);
+    if (state.ClickedIndex >= 0 &&
+        static_cast<std::size_t>(state.ClickedIndex) < state.views.size()) {
+        const TTrackView& view = state.views[static_cast<std::size_t>(state.ClickedIndex)];
+        reference = GetScaleDivision(view.ScaleMinimum, view.ScaleMaximum, layout.SubDivs, true);
         ActualYScaleMax = reference->UpperLimit;
         ActualYScaleMin = reference->LowerLimit;
         if (ActualYScaleMax == ActualYScaleMin)
@@ -234,16 +259,14 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
             continue;
         const TTrack& track = *holder->Track;
         const TScaleDefinition scale = GetScaleDivision(
-            track.Style.ScaleMinimum, track.Style.ScaleMaximum, layout.SubDivs, true);
+            state.views[i].ScaleMinimum, state.views[i].ScaleMaximum, layout.SubDivs, true);
         TTrackPlotInput input;
         input.space = DiagramRect;
         input.StartTime = TimeScale.StartTime;
         input.EndTime = TimeScale.EndTime;
         input.LowerScale = scale.LowerLimit;
         input.UpperScale = scale.UpperLimit;
-        if (state.content.ModuleConfiguration && track.ComponentIndex < kComponentSlots)
-            input.deviationScale = DeviationScaleOf(
-                state.content.ModuleConfiguration->TOVR_Components[track.ComponentIndex]);
+        input.deviationScale = TrackDeviationScale(state.content, track);
         DrawTrack(painter, *holder, input, S(std::max<int>(track.Style.LineWidth, 0)),
                   state.Decimate);
     }

@@ -6,6 +6,7 @@
 #include "core/text/format_settings.h"
 #include "diagram/diagram_layout.h"
 #include "diagram/diagram_scales.h"
+#include "evaluation/result_uncertainty.h"
 
 #include <QImage>
 #include <QPainter>
@@ -38,10 +39,17 @@ struct TTrackView
     bool Visible = false;
     QString TrackValue; // the name, translated for display
     QString TrackUnit;  // translated for display
+    // The value axis: the style's, or the extent of the shown values where the track scales
+    // automatically (each card its own range).
+    double ScaleMinimum = 0;
+    double ScaleMaximum = 0;
 };
 
 // The tracks as their stored flags and names show them.
 std::vector<TTrackView> StoredTrackViews(const TTrackList& tracks);
+
+// The scale of the Deviation of the track's results (its component's).
+TDeviationScale TrackDeviationScale(const TTOVR_FileContent& content, const TTrack& track);
 
 // What the diagram shows; the panel keeps it in step with its controls.
 struct TDiagramState
@@ -80,6 +88,9 @@ public:
     // Paints the diagram into `rect`. Without `force`, a rectangle of the size of the last such
     // drawing only gets the cached copy. A drawing into a QImage leaves a copy in SaveRect.
     void DrawDiagram(QPainter& painter, const QRect& rect, bool force);
+    // Paints the diagram in full onto a page (a printer), leaving the screen's cached drawing and
+    // the results the mouse reads (plot, reference scale, time scale) as they were.
+    void DrawPage(QPainter& painter, const QRect& rect);
     // True when a drawing without force would only copy the cached drawing.
     bool hasCacheFor(const QSize& size) const
     {

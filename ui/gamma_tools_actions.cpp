@@ -3,8 +3,10 @@
 #include "basicdata/windows/basic_data_window.h"
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
+#include "diagram/windows/diagram_panel.h"
 #include "instrument/windows/gamma_calibration_form.h"
 #include "spectrometry/windows/calibration_tool_form.h"
+#include "ui/instrument_page.h"
 #include "ui/instrument_services.h"
 #include "ui/logic/calibrated_copy.h"
 #include "ui/logic/file_opening.h"
@@ -30,6 +32,11 @@ TGammaToolsActions::TGammaToolsActions(TMainWindowHost& host)
                                          TPolynomCoefficients& sigma) {
         return calibrationTool().Calibrate(spectrum, coeffSet, energy, sigma);
     };
+    followCards([this](TFileCard* card) {
+        card->Diagram()->basicDataWindowCreated = [this](TBasicDataWindow& window) {
+            connectBasicDataWindow(window);
+        };
+    });
 }
 
 TCalibrationToolForm& TGammaToolsActions::calibrationTool()

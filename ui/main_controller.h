@@ -10,6 +10,8 @@
 
 class QAction;
 class QMainWindow;
+class TDiagramPanel;
+class TFileCard;
 class TInstrumentPage;
 class TMainActionState;
 class TWorkspace;
@@ -29,6 +31,8 @@ public:
     // The view of the page at a tab index (the workspace's page + 1); nullptr for the welcome
     // page. The window makes it before its controllers hear of a new page.
     virtual TInstrumentPage* instrumentPage(int index) const = 0;
+    // The diagram of the active page's active card; nullptr without one.
+    virtual TDiagramPanel* ActiveDiagram() const = 0;
     // The access routine's hooks around every instrument operation, and a choice in the
     // instrument chooser (no effect during an operation): the window applies the action state.
     virtual void DisableDeviceActions() = 0;
@@ -47,6 +51,8 @@ protected:
     // Runs `handler` whenever the action of that name is triggered.
     void onAction(const char* name, std::function<void()> handler);
     QAction* action(const char* name) const;
+    // Runs `onCard` for every file card of every page, those there now and those added later.
+    void followCards(std::function<void(TFileCard* card)> onCard);
 
     TMainWindowHost& host() const { return host_; }
     TWorkspace& workspace() const { return host_.workspace(); }

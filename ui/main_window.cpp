@@ -6,6 +6,7 @@
 #include "core/text/file_paths.h"
 #include "core/text/format.h"
 #include "ui/application_actions.h"
+#include "ui/diagram_actions.h"
 #include "ui/file_actions.h"
 #include "ui/gamma_tools_actions.h"
 #include "ui/instrument_actions.h"
@@ -81,6 +82,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     addController<TLiveValueActions>();
     addController<TMapActions>();
     addController<TGammaToolsActions>();
+    addController<TDiagramActions>();
 }
 
 TV4Main::~TV4Main()
@@ -150,30 +152,6 @@ void TV4Main::createToolbar()
         target->setIconText(translate(kContext, entry.Caption));
         acXToolBar->addAction(target);
     }
-    hideActionsWithoutWindow();
-}
-
-void TV4Main::hideActionsWithoutWindow()
-{
-    // The diagram's text export and print have no window yet: rather no buttons than buttons
-    // that do nothing. Their enabled state still follows the rules, so they work once shown.
-    for (const char* name : {"acExport", "acPrint"})
-        action(QString::fromLatin1(name))->setVisible(false);
-    // A separator whose group is all hidden goes too.
-    QAction* separator = nullptr;
-    bool groupShown = false;
-    for (QAction* item : acXToolBar->actions()) {
-        if (!item->isSeparator()) {
-            groupShown = groupShown || item->isVisible();
-            continue;
-        }
-        if (separator && !groupShown)
-            separator->setVisible(false);
-        separator = item;
-        groupShown = false;
-    }
-    if (separator && !groupShown)
-        separator->setVisible(false);
 }
 
 void TV4Main::DisableDeviceActions()
@@ -247,6 +225,13 @@ void TV4Main::activeDataChanged()
 {
     state_.activeDataChanged(workspace_.activeDataSet().Source);
     applyActionState();
+}
+
+TDiagramPanel* TV4Main::ActiveDiagram() const
+{
+    // Tab 0 is the welcome page.
+    const TInstrumentPage* page = instrumentPage(workspace_.activePageIndex() + 1);
+    return page ? page->ActiveDiagram() : nullptr;
 }
 
 TInstrumentPage* TV4Main::instrumentPage(int index) const

@@ -36,6 +36,7 @@ public:
     TWorkspace& workspace() override { return workspace_; }
     const TMainWindowContext& services() const override { return services_; }
     const TMainActionState& actionState() const override { return state_; }
+    TDiagramPanel* ActiveDiagram() const override;
 
     // Opening files and folders, also for the command line.
     TFileActions& files() const { return *files_; }
@@ -71,7 +72,6 @@ private:
     void createActions();
     void createMenus();
     void createToolbar();
-    void hideActionsWithoutWindow();
     void followWorkspace();
     void applyActionState();
     // The active page or card changed: Save, Save Copy, Export and Print follow its data set.

@@ -7,7 +7,6 @@
 #include "diagram/windows/diagram_panel.h"
 #include "map/windows/maps_form.h"
 #include "ui/instrument_page.h"
-#include "ui/logic/workspace.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -36,19 +35,7 @@ TMapActions::TMapActions(TMainWindowHost& host) : TMainController(host)
     TSettingsCache& settings = services().settingsCache;
     form_->useTiles(settings.getGlobalSettings(kTileUrlSetting),
                     settings.getGlobalSettings(kTileAttributionSetting), TileCacheFolder());
-    // The window shows a new page before this controller hears of it.
-    connect(&workspace(), &TWorkspace::pageAdded, this, &TMapActions::followPage);
-}
-
-void TMapActions::followPage(int page)
-{
-    // Tab 0 is the welcome page.
-    TInstrumentPage* view = host().instrumentPage(page + 1);
-    if (!view)
-        return;
-    for (int card = 0; card < view->cardCount(); ++card)
-        followCard(view->card(card));
-    connect(view, &TInstrumentPage::cardAdded, this, &TMapActions::followCard);
+    followCards([this](TFileCard* card) { followCard(card); });
 }
 
 void TMapActions::followCard(TFileCard* card)

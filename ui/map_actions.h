@@ -25,7 +25,6 @@ public:
     static inline const QString kTileAttributionSetting = QStringLiteral("mapTileAttribution");
 
 private:
-    void followPage(int page);
     void followCard(TFileCard* card);
     // The selected track of the diagram's data set in its shown range.
     void drawSelection(TDiagramPanel& diagram);

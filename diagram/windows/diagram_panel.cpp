@@ -1,18 +1,25 @@
 #include "diagram/windows/diagram_panel.h"
 
+#include "basicdata/windows/basic_data_window.h"
 #include "core/i18n/translate.h"
 #include "core/platform/debug_output.h"
+#include "core/platform/dialog_service.h"
 #include "core/text/datetime_text.h"
 #include "core/text/format.h"
+#include "core/text/rounding.h"
+#include "exports/windows/text_export_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -21,6 +28,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +49,15 @@ TDateTime timePart(const QTimeEdit& picker)
     return picker.time().msecsSinceStartOfDay() / kMSecsPerDay;
 }
 
+// Sets a date and a time picker to t without running their change handlers.
+void setPicker(QDateEdit& date, QTimeEdit& time, TDateTime t)
+{
+    const QSignalBlocker blockDate(date), blockTime(time);
+    const QDateTime value = toQDateTime(t);
+    date.setDate(value.date());
+    time.setTime(value.time());
+}
+
 void showPopup(QWidget* widget, QMenu* menu)
 {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -50,34 +67,72 @@ void showPopup(QWidget* widget, QMenu* menu)
 
 } // namespace
 
-TDiagramPaintBox::TDiagramPaintBox(TDiagramPanel& panel) : QWidget(&panel), panel_(panel) {}
+TDiagramPaintBox::TDiagramPaintBox(TDiagramPanel& panel) : QWidget(&panel), panel_(panel)
+{
+    setMouseTracking(true);
+}
+
+void TDiagramPaintBox::setReadout(const TCursorReadout& readout)
+{
+    const QRegion old = readout_.area();
+    readout_ = readout;
+    update(old + readout_.area());
+}
 
 void TDiagramPaintBox::paintEvent(QPaintEvent*)
 {
     if (panel_.Wait())
         return;
     TDiagramRenderer& renderer = panel_.renderer();
-    renderer.state.FontFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    DebugOutput(DebugArea::Ui, QStringLiteral("DiagramFont = ") + renderer.state.FontFamily);
     QPainter painter(this);
     // A window moved to a screen of another pixel ratio needs a new drawing, not the old one
     // scaled.
     const bool sameRatio =
         renderer.SaveRect.isNull() || renderer.SaveRect.devicePixelRatio() == devicePixelRatioF();
     if (!force_ && sameRatio && renderer.hasCacheFor(size())) {
-        renderer.DrawDiagram(painter, rect(), false);
+        // The cursor moved or the box was uncovered: the finished drawing, the cursor over it.
+        painter.drawImage(0, 0, renderer.SaveRect);
+        DrawCursorReadout(painter, readout_);
         return;
     }
+    renderer.state.FontFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    DebugOutput(DebugArea::Ui, QStringLiteral("DiagramFont = ") + renderer.state.FontFamily);
     // Painted into the backing image, which the renderer keeps as its cached copy; at the
-    // screen's pixel ratio, so that a high-density screen gets no magnified drawing.
-    QImage image = DiagramBackingImage(size(), devicePixelRatioF(), logicalDpiY());
-    image.fill(palette().window().color());
+    // screen's pixel ratio, so that a high-density screen gets no magnified drawing. The last
+    // one is painted over when it fits: a new one would cost its allocation on every drawing.
+    const qreal ratio = devicePixelRatioF();
+    QImage image = std::exchange(renderer.SaveRect, QImage());
+    if (image.size() != (QSizeF(size()) * ratio).toSize() || image.devicePixelRatio() != ratio ||
+        image.logicalDpiY() != logicalDpiY())
+        image = DiagramBackingImage(size(), ratio, logicalDpiY());
+    if (renderer.state.content.ShortID.isEmpty())
+        image.fill(palette().window().color()); // nothing is drawn
     {
         QPainter imagePainter(&image);
-        renderer.DrawDiagram(imagePainter, rect(), force_ || !sameRatio);
+        renderer.dropCache();
+        renderer.DrawDiagram(imagePainter, rect(), false);
     }
     force_ = false;
+    // The plot may have moved: the cursor shows again with the next move of the mouse.
+    readout_ = TCursorReadout();
     painter.drawImage(0, 0, image);
+}
+
+void TDiagramPaintBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    panel_.MoveCursor(at.x(), at.y());
+}
+
+void TDiagramPaintBox::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    panel_.PlaceCursorMark(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TDiagramPaintBox::leaveEvent(QEvent*)
+{
+    setReadout(TCursorReadout());
 }
 
 TDiagramPanel::TDiagramPanel(QWidget* owner, const QString& name, TViewSettingsStore& viewSettings)
@@ -110,6 +165,7 @@ TDiagramPanel::TDiagramPanel(QWidget* owner, const QString& name, TViewSettingsS
     DiagramPaintBox->setParent(pnlDraw);
     TimeSelectBar = new QSlider(Qt::Horizontal, pnlDraw);
     TimeSelectBar->setEnabled(false);
+    TimeSelectBar->setRange(0, 0);
     drawLayout->addWidget(DiagramPaintBox, 1);
     drawLayout->addWidget(TimeSelectBar);
 
@@ -148,26 +204,48 @@ TDiagramPanel::TDiagramPanel(QWidget* owner, const QString& name, TViewSettingsS
                        static_cast<QWidget*>(TimeToPicker)})
         showPopup(w, PopupMaxDate);
 
-    for (QDateEdit* picker : {DateFromPicker, DateToPicker})
-        connect(picker, &QDateEdit::editingFinished, this, [this] { ApplyPickerRange(); });
-    for (QTimeEdit* picker : {TimeFromPicker, TimeToPicker})
-        connect(picker, &QTimeEdit::editingFinished, this, [this] { ApplyPickerRange(); });
+    // A typed date counts once it is complete; the arrows, the wheel and the calendar count at
+    // once.
+    for (QDateEdit* picker : {DateFromPicker, DateToPicker}) {
+        picker->setKeyboardTracking(false);
+        picker->setCalendarPopup(true);
+        connect(picker, &QDateEdit::dateChanged, this, [this] { ApplyPickerRange(); });
+    }
+    for (QTimeEdit* picker : {TimeFromPicker, TimeToPicker}) {
+        picker->setKeyboardTracking(false);
+        connect(picker, &QTimeEdit::timeChanged, this, [this] { ApplyPickerRange(); });
+    }
+    // A click on a check mark changes the mark, not the selection.
+    connect(TrackSelectionCheckListBox, &QListWidget::itemPressed, this,
+            [this] { toggledRow_ = -1; });
     connect(TrackSelectionCheckListBox, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { ChangeVisibility(item); });
     connect(TrackSelectionCheckListBox, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { SelectTrack(TrackSelectionCheckListBox->row(item)); });
+            [this](QListWidgetItem* item) {
+                const int row = TrackSelectionCheckListBox->row(item);
+                if (row != std::exchange(toggledRow_, -1))
+                    SelectCursor(row);
+            });
+    // The arrow keys select a line as a click does; a click reports itself above.
+    connect(TrackSelectionCheckListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            SelectCursor(row);
+    });
+    connect(TrackSelectionCheckListBox, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) {
+                OpenTrackStyleDialog(TrackSelectionCheckListBox->row(item));
+            });
+    connect(TimeSelectBar, &QSlider::valueChanged, this, [this] { TimeSelectBarChange(); });
     connect(BlackBackgroundCheckBox, &QCheckBox::clicked, this,
             [this] { ChangeBackgroundColor(); });
     connect(TimeGridCheckBox, &QCheckBox::clicked, this, [this] { ToggleTimeGrid(); });
     connect(ValueGridCheckBox, &QCheckBox::clicked, this, [this] { ToggleValueGrid(); });
     connect(ShowAllButton, &QPushButton::clicked, this, [this] { ShowAllButtonClick(); });
     connect(HideAllButton, &QPushButton::clicked, this, [this] { HideAllButtonClick(); });
-    connect(ToEnd, &QAction::triggered, this,
-            [this] { setPickers(renderer_.state.SelectedStartTime, MaxDate); });
-    connect(FromStart, &QAction::triggered, this,
-            [this] { setPickers(MinDate, renderer_.state.SelectedEndTime); });
-    connect(ToAll, &QAction::triggered, this, [this] { setPickers(MinDate, MaxDate); });
-    connect(FromAll, &QAction::triggered, this, [this] { setPickers(MinDate, MaxDate); });
+    connect(ToEnd, &QAction::triggered, this, [this] { SetRangeEnd(interaction_.MaxDate); });
+    connect(FromStart, &QAction::triggered, this, [this] { SetRangeStart(interaction_.MinDate); });
+    connect(ToAll, &QAction::triggered, this, [this] { ShowWholeRange(); });
+    connect(FromAll, &QAction::triggered, this, [this] { ShowWholeRange(); });
     connect(ShowMapButton, &QPushButton::clicked, this, &TDiagramPanel::ShowMapRequested);
     updateMapButton();
     onLanguageChange();
@@ -231,6 +309,12 @@ void TDiagramPanel::Redraw()
     DiagramPaintBox->update();
 }
 
+void TDiagramPanel::redrawUnlessWaiting()
+{
+    if (!_wait)
+        Redraw();
+}
+
 void TDiagramPanel::ShowGraphic(const TTOVR_FileContent& f_filecontent)
 {
     _Initialized = true;
@@ -247,52 +331,36 @@ void TDiagramPanel::ShowGraphic(const TTOVR_FileContent& f_filecontent)
     }
     renderer_.state.content = f_filecontent;
     renderer_.state.FormatSettings = RegionalFormatSettings();
-
-    const TTimeSpan span = DataTimeRange(tracks);
-    MinDate = span.start;
-    MaxDate = span.end;
-    lastSelected = 0;
     TimeSelectBar->setEnabled(false);
 
-    RSettings view;
+    RSettings stored;
     if (f_filecontent.ModuleConfiguration)
-        view = viewSettings_.getSettings(f_filecontent.ModuleConfiguration->TOVR_ModuleID);
-    if (!view.Valid) {
-        view = RSettings{true, true, true, false};
-        if (f_filecontent.ModuleConfiguration)
-            viewSettings_.setSettings(f_filecontent.ModuleConfiguration->TOVR_ModuleID, view);
-    }
+        stored = viewSettings_.getSettings(f_filecontent.ModuleConfiguration->TOVR_ModuleID);
+    const RSettings view = TDiagramInteraction::ViewSettingsOrDefault(stored);
+    if (!stored.Valid && f_filecontent.ModuleConfiguration)
+        viewSettings_.setSettings(f_filecontent.ModuleConfiguration->TOVR_ModuleID, view);
     TimeGridCheckBox->setChecked(view.GridTime);
     ValueGridCheckBox->setChecked(view.GridValues);
     BlackBackgroundCheckBox->setChecked(view.BlackSheet);
 
-    const QDate first = toQDateTime(std::floor(MinDate)).date();
-    const QDate last = toQDateTime(std::floor(MaxDate)).date();
-    for (QDateEdit* picker : {DateFromPicker, DateToPicker}) {
-        const QSignalBlocker block(picker);
-        picker->setDateRange(first, last);
-    }
-
+    BuildTrackList();
     const TFormatSettings& regional = RegionalFormatSettings();
     const auto text = [&](TDateTime t) { return DateTimeToStr(t, regional); };
-    ToEnd->setText(Format(_msg_setDate, {text(MaxDate)}));
-    FromStart->setText(Format(_msg_setDate, {text(MinDate)}));
-    ToAll->setText(Format(_msg_allDate, {text(MinDate), text(MaxDate)}));
+    ToEnd->setText(Format(_msg_setDate, {text(interaction_.MaxDate)}));
+    FromStart->setText(Format(_msg_setDate, {text(interaction_.MinDate)}));
+    ToAll->setText(Format(_msg_allDate, {text(interaction_.MinDate), text(interaction_.MaxDate)}));
     FromAll->setText(ToAll->text());
-
-    BuildTrackList();
     renderer_.state.DiagramTitle.clear();
     ChangeBackgroundColor();
     ToggleTimeGrid();
     ToggleValueGrid();
+    // Every show scales anew: a stored style may carry the range of an earlier file.
+    interaction_.AutoScaleTracks();
 
-    for (int row = 0; row < TrackSelectionCheckListBox->count(); ++row) {
-        if (TrackSelectionCheckListBox->item(row)->checkState() == Qt::Checked) {
-            TrackSelectionCheckListBox->setCurrentRow(row);
-            lastSelected = row;
-            SelectTrack(row);
-            break;
-        }
+    const int line = interaction_.FirstCheckedLine();
+    if (line >= 0) {
+        selectLine(line);
+        SelectTrack(line, false);
     }
     _wait = false;
     Redraw();
@@ -309,9 +377,6 @@ void TDiagramPanel::BuildTrackList()
     const TTrackList empty;
     const TTrackList& tracks =
         renderer_.state.content.Tracks ? *renderer_.state.content.Tracks : empty;
-    const TTimeSpan global = GlobalTimeRange(tracks);
-    GlobalStartTime = global.start;
-    GlobalEndTime = global.end;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         renderer_.state.holders.push_back(std::make_unique<TTrackHolder>(tracks[i].get()));
         const TTrackView& view = renderer_.state.views.at(i);
@@ -319,70 +384,135 @@ void TDiagramPanel::BuildTrackList()
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
         line->setCheckState(view.Visible ? Qt::Checked : Qt::Unchecked);
     }
-    if (global.valid)
-        setPickers(GlobalStartTime, GlobalEndTime);
-    renderer_.state.SelectedStartTime = GlobalStartTime;
-    renderer_.state.SelectedEndTime = GlobalEndTime;
+    interaction_.TakeDataSet();
+    // The shown range starts at the global range, which a single first value widens by a
+    // minute each way, possibly across midnight: the pickers must take it.
+    const QDate first = toQDateTime(std::floor(interaction_.GlobalStartTime)).date();
+    const QDate last = toQDateTime(std::floor(interaction_.GlobalEndTime)).date();
+    for (QDateEdit* picker : {DateFromPicker, DateToPicker}) {
+        const QSignalBlocker blockPicker(picker);
+        picker->setDateRange(first, last);
+    }
+    if (!tracks.empty())
+        setPickers(interaction_.GlobalStartTime, interaction_.GlobalEndTime);
     renderer_.state.TimeGrid = TimeGridCheckBox->isChecked();
     renderer_.state.ValueGrid = ValueGridCheckBox->isChecked();
-    renderer_.state.ClickedIndex = 0;
-    SelectedTrackIndex = 0;
 }
 
 void TDiagramPanel::setPickers(TDateTime start, TDateTime end)
 {
-    const QSignalBlocker b1(DateFromPicker), b2(TimeFromPicker), b3(DateToPicker), b4(TimeToPicker);
-    const QDateTime from = toQDateTime(start);
-    const QDateTime to = toQDateTime(end);
-    DateFromPicker->setDate(from.date());
-    TimeFromPicker->setTime(from.time());
-    DateToPicker->setDate(to.date());
-    TimeToPicker->setTime(to.time());
-    if (!_wait)
-        ApplyPickerRange();
+    setPicker(*DateFromPicker, *TimeFromPicker, start);
+    setPicker(*DateToPicker, *TimeToPicker, end);
 }
 
 void TDiagramPanel::ApplyPickerRange()
 {
-    TDateTime start = datePart(*DateFromPicker) + timePart(*TimeFromPicker);
-    TDateTime end = datePart(*DateToPicker) + timePart(*TimeToPicker);
-    if (end < start)
-        std::swap(start, end);
-    renderer_.state.SelectedStartTime = start;
-    renderer_.state.SelectedEndTime = end;
-    if (!_wait)
-        Redraw();
+    interaction_.ApplyRange(datePart(*DateFromPicker) + timePart(*TimeFromPicker),
+                            datePart(*DateToPicker) + timePart(*TimeToPicker));
+    redrawUnlessWaiting();
 }
 
-void TDiagramPanel::SelectTrack(int index)
+void TDiagramPanel::SetRangeStart(TDateTime t)
 {
-    if (index < 0 || index >= TrackSelectionCheckListBox->count())
+    setPicker(*DateFromPicker, *TimeFromPicker, t);
+    ApplyPickerRange();
+}
+
+void TDiagramPanel::SetRangeEnd(TDateTime t)
+{
+    setPicker(*DateToPicker, *TimeToPicker, t);
+    ApplyPickerRange();
+}
+
+void TDiagramPanel::ShowWholeRange()
+{
+    showRange(TTimeSpan{interaction_.MinDate, interaction_.MaxDate, true});
+}
+
+void TDiagramPanel::showRange(const TTimeSpan& range)
+{
+    setPickers(range.start, range.end);
+    ApplyPickerRange();
+}
+
+void TDiagramPanel::TimeSelectBarChange()
+{
+    if (const std::optional<TTimeSpan> range = interaction_.TimeBarRange(TimeSelectBar->value()))
+        showRange(*range);
+}
+
+void TDiagramPanel::selectLine(int line)
+{
+    const QSignalBlocker block(TrackSelectionCheckListBox);
+    TrackSelectionCheckListBox->setCurrentRow(line);
+}
+
+void TDiagramPanel::SelectCursor(int line)
+{
+    const int reference = renderer_.state.ClickedIndex;
+    if (const std::optional<int> selected = interaction_.SelectCursor(line)) {
+        const int clicked = renderer_.state.ClickedIndex;
+        SelectTrack(*selected, TimeSelectBar->isEnabled());
+        // The clicked line stays the reference, also when it is hidden.
+        renderer_.state.ClickedIndex = clicked;
+    } else if (renderer_.state.ClickedIndex != reference) {
+        redrawUnlessWaiting();
+    }
+    selectLine(interaction_.lastSelected);
+}
+
+void TDiagramPanel::SelectTrack(int line, bool previous)
+{
+    if (line < 0 || line >= TrackSelectionCheckListBox->count())
         return;
-    SelectedTrackIndex = index;
-    renderer_.state.SelectedLine = index;
-    renderer_.state.ClickedIndex = index;
-    if (!_wait)
-        Redraw();
+    interaction_.SelectTrack(line);
+    const int parts = interaction_.isChecked(line) ? interaction_.SelectedTrackParts() : 0;
+    const bool enabled = parts > 1;
+    {
+        const QSignalBlocker block(TimeSelectBar);
+        TimeSelectBar->setRange(0, enabled ? parts : 0);
+    }
+    TimeSelectBar->setEnabled(enabled);
+    if (enabled && enabled != previous)
+        TimeSelectBar->setVisible(true);
+    redrawUnlessWaiting();
     Q_EMIT TrackSelected();
+}
+
+void TDiagramPanel::OpenTrackStyleDialog(int line)
+{
+    const TTrackList* tracks = renderer_.state.content.Tracks.get();
+    if (!editTrackStyle || !tracks || line < 0 || static_cast<std::size_t>(line) >= tracks->size())
+        return;
+    if (!editTrackStyle(*(*tracks)[static_cast<std::size_t>(line)]))
+        return;
+    interaction_.AutoScaleTracks();
+    redrawUnlessWaiting();
 }
 
 void TDiagramPanel::ChangeVisibility(QListWidgetItem* item)
 {
     const int row = TrackSelectionCheckListBox->row(item);
-    if (row < 0 || static_cast<std::size_t>(row) >= renderer_.state.views.size())
+    if (row < 0 || row >= interaction_.lineCount())
         return;
-    applyVisibility(row, item->checkState() == Qt::Checked);
-    if (!_wait)
-        Redraw();
+    toggledRow_ = row;
+    const int selected = interaction_.ChangeVisibility(row, item->checkState() == Qt::Checked);
+    {
+        // The last shown track gets its mark back.
+        const QSignalBlocker block(TrackSelectionCheckListBox);
+        item->setCheckState(interaction_.isChecked(row) ? Qt::Checked : Qt::Unchecked);
+    }
+    storeVisible(row);
+    selectLine(selected);
+    SelectTrack(selected, false);
 }
 
-void TDiagramPanel::applyVisibility(int row, bool visible)
+void TDiagramPanel::storeVisible(int row)
 {
-    renderer_.state.views[static_cast<std::size_t>(row)].Visible = visible;
     if (renderer_.state.content.ModuleConfiguration)
         viewSettings_.updateVisible(renderer_.state.content.ModuleConfiguration->TOVR_ModuleID,
                                     *renderer_.state.holders[static_cast<std::size_t>(row)]->Track,
-                                    visible);
+                                    interaction_.isChecked(row));
 }
 
 void TDiagramPanel::ShowAllButtonClick()
@@ -400,20 +530,18 @@ void TDiagramPanel::setLinesVisible(int keptRow)
 {
     if (!_Initialized)
         return;
+    interaction_.SetLinesVisible(keptRow);
     {
         // One redraw for the whole list, not one per line.
         const QSignalBlocker blocker(TrackSelectionCheckListBox);
-        const int rows = std::min(TrackSelectionCheckListBox->count(),
-                                  static_cast<int>(renderer_.state.views.size()));
+        const int rows = std::min(TrackSelectionCheckListBox->count(), interaction_.lineCount());
         for (int row = 0; row < rows; ++row) {
-            const bool visible = keptRow < 0 || row == keptRow;
-            TrackSelectionCheckListBox->item(row)->setCheckState(visible ? Qt::Checked
-                                                                         : Qt::Unchecked);
-            applyVisibility(row, visible);
+            TrackSelectionCheckListBox->item(row)->setCheckState(
+                interaction_.isChecked(row) ? Qt::Checked : Qt::Unchecked);
+            storeVisible(row);
         }
     }
-    if (!_wait)
-        Redraw();
+    redrawUnlessWaiting();
 }
 
 void TDiagramPanel::storeViewSettings()
@@ -433,22 +561,144 @@ void TDiagramPanel::ChangeBackgroundColor()
     renderer_.state.BackgroundColor = dark ? kDarkBackground : kLightBackground;
     renderer_.state.LabelColor = dark ? kDarkLabel : kLightLabel;
     storeViewSettings();
-    if (!_wait)
-        Redraw();
+    redrawUnlessWaiting();
 }
 
 void TDiagramPanel::ToggleTimeGrid()
 {
     renderer_.state.TimeGrid = TimeGridCheckBox->isChecked();
     storeViewSettings();
-    if (!_wait)
-        Redraw();
+    redrawUnlessWaiting();
 }
 
 void TDiagramPanel::ToggleValueGrid()
 {
     renderer_.state.ValueGrid = ValueGridCheckBox->isChecked();
     storeViewSettings();
-    if (!_wait)
-        Redraw();
+    redrawUnlessWaiting();
+}
+
+void TDiagramPanel::MoveCursor(int X, int Y)
+{
+    if (!_Initialized)
+        return;
+    const TDateTime t = interaction_.TimeAtX(renderer_.DiagramRect, X);
+    DiagramPaintBox->setReadout(CursorReadout(renderer_, t, X, Y));
+}
+
+void TDiagramPanel::PlaceCursorMark(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int X,
+                                    int Y)
+{
+    const TDiagramRect& plot = renderer_.DiagramRect;
+    if (!_Initialized || plot.width() <= 0)
+        return; // nothing drawn yet
+    if (TDiagramInteraction::InsidePlot(plot, X, Y)) {
+        const TDateTime t = interaction_.TimeAtX(plot, X);
+        if (button == Qt::LeftButton && modifiers == Qt::ControlModifier) {
+            showBasicData(t);
+        } else if (button == Qt::LeftButton) {
+            interaction_.MarkTime(t);
+        } else if (button == Qt::RightButton) {
+            if (const std::optional<TTimeSpan> range = interaction_.RightClickRange(t))
+                showRange(*range);
+        }
+        return;
+    }
+    if (Y < plot.top)
+        editTitle(true);
+    else if (Y > plot.bottom)
+        editTitle(false);
+}
+
+void TDiagramPanel::editTitle(bool title)
+{
+    QString& text = title ? renderer_.state.DiagramTitle : renderer_.state.DiagramSubTitle;
+    InputRequest request;
+    request.caption = title ? _msg_title : _msg_subtitle;
+    request.prompt = (title ? _msg_title_prompt : _msg_subtitle_prompt) + QLatin1Char(':');
+    request.initialText = text;
+    if (const std::optional<QString> answer = dialogService().askText(request))
+        text = *answer;
+    redrawUnlessWaiting();
+}
+
+void TDiagramPanel::showBasicData(TDateTime t)
+{
+    const TTOVR_FileContent& content = renderer_.state.content;
+    if (!content.ModuleConfiguration || !content.Tracks)
+        return;
+    const TTOVR_ModuleID& module = content.ModuleConfiguration->TOVR_ModuleID;
+    if (!_BasicDataWindow) {
+        _BasicDataWindow = std::make_unique<TBasicDataWindow>();
+        QFont font = _BasicDataWindow->font();
+        font.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+        _BasicDataWindow->setFont(font);
+        if (basicDataWindowCreated)
+            basicDataWindowCreated(*_BasicDataWindow);
+        _BasicDataWindow->setWindowTitle(
+            Format(QStringLiteral("%s / %s : %d"),
+                   {_BasicDataWindow->windowTitle(),
+                    content.ModuleConfiguration->TOVR_ModuleInfo.ModuleName,
+                    static_cast<int>(module.DeviceNumber)}));
+    }
+    if (_BasicDataWindow->isHidden())
+        _BasicDataWindow->show();
+    const auto index = static_cast<std::size_t>(interaction_.SelectedTrackIndex);
+    if (index >= content.Tracks->size())
+        return;
+    const TTrack& track = *(*content.Tracks)[index];
+    TTrackValue value;
+    if (track.ComponentIndex >= kComponentSlots || !FindTrackValueAtOrAfter(&track, t, value))
+        return; // after the track's last value: the window shows what it showed
+    _BasicDataWindow->UpdateBasicDataView(
+        content.ShortID, module, content.ModuleConfiguration->TOVR_Components[track.ComponentIndex],
+        track, value);
+}
+
+TTextExportDialog& TDiagramPanel::textExportDialog()
+{
+    if (!textExportDialog_)
+        textExportDialog_ = new TTextExportDialog(this);
+    return *textExportDialog_;
+}
+
+void TDiagramPanel::TextExport()
+{
+    const TTOVR_FileContent& content = renderer_.state.content;
+    if (!_Initialized || !content.Tracks || content.Tracks->empty())
+        return;
+    TTextExportRequest request;
+    request.Tracks = content.Tracks.get();
+    const auto index = static_cast<std::size_t>(interaction_.SelectedTrackIndex);
+    request.Selected = (*content.Tracks)[std::min(index, content.Tracks->size() - 1)].get();
+    request.Configuration = content.ModuleConfiguration.get();
+    request.Start = renderer_.state.SelectedStartTime;
+    request.End = renderer_.state.SelectedEndTime;
+    textExportDialog().AsciiExport(request);
+}
+
+void TDiagramPanel::PrintDiagram()
+{
+    if (!_Initialized)
+        return;
+    PrintRequest request;
+    request.documentName = renderer_.state.content.ShortID;
+    request.landscape = true;
+    const std::shared_ptr<QPagedPaintDevice> printer = dialogService().askPrinter(request);
+    if (!printer)
+        return;
+    const double W = printer->width();
+    const double H = printer->height();
+    const QRect page(QPoint(static_cast<int>(Round(0.05 * W)), static_cast<int>(Round(0.05 * H))),
+                     QPoint(static_cast<int>(Round(W - 0.05 * W)) - 1,
+                            static_cast<int>(Round(H - 0.05 * H)) - 1));
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        showMessageText(::translate(QStringLiteral("DiagramPanel"),
+                                    QStringLiteral("The printer could not be started.")),
+                        MessageIcon::Error);
+        return;
+    }
+    renderer_.DrawPage(painter, page);
+    painter.end();
 }

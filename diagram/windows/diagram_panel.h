@@ -1,12 +1,17 @@
 #pragma once
 // The diagram panel of a file card: the track list with its check marks, the range pickers and
 // switches on the left, the time diagram on the right. The diagram itself is painted by
-// TDiagramRenderer; the panel keeps its state in step with the controls.
+// TDiagramRenderer, the rules of what a click or a check mark does live in TDiagramInteraction;
+// the panel keeps its controls in step with them.
 
+#include "diagram/diagram_cursor.h"
+#include "diagram/diagram_interaction.h"
 #include "diagram/diagram_range.h"
 #include "diagram/diagram_renderer.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -18,7 +23,9 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QTimeEdit;
+class TBasicDataWindow;
 class TDiagramPaintBox;
+class TTextExportDialog;
 
 class TDiagramPanel : public QWidget, private TDiagramMapLink
 {
@@ -39,7 +46,28 @@ public:
     // whatever the data set carries.
     void setMapAvailable(bool available);
 
+    // The main window's Export: the text export of the selected track and the shown range.
+    void TextExport();
+    // The main window's Print: the diagram across one landscape page.
+    void PrintDiagram();
+
+    // Edits the style of the track at a list line; true when the user confirmed (the scales and
+    // the drawing follow then). Unset: a double click on a line does nothing.
+    std::function<bool(TTrack& track)> editTrackStyle;
+
     TDiagramRenderer& renderer() { return renderer_; }
+    TDiagramInteraction& interaction() { return interaction_; }
+    // Created on the first Ctrl+click on the plot; nullptr before.
+    TBasicDataWindow* basicDataWindow() const { return _BasicDataWindow.get(); }
+    // Runs once the basic-data window is made, before it shows (its Calibrate button is hooked
+    // up there).
+    std::function<void(TBasicDataWindow& window)> basicDataWindowCreated;
+    // The dialog of TextExport, created on first use.
+    TTextExportDialog& textExportDialog();
+
+    // Handlers of the paint box, in its coordinates.
+    void MoveCursor(int X, int Y);
+    void PlaceCursorMark(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int X, int Y);
 
     // Controls, named as the rest of the program knows them.
     TDiagramPaintBox* DiagramPaintBox = nullptr;
@@ -64,13 +92,6 @@ public:
     QAction* ToAll = nullptr;
     QSlider* TimeSelectBar = nullptr;
 
-    TDateTime GlobalStartTime = 0;
-    TDateTime GlobalEndTime = 0;
-    TDateTime MinDate = 0;
-    TDateTime MaxDate = 0;
-    int lastSelected = 0;
-    int SelectedTrackIndex = 0; // the selected track, counted from the first
-
 Q_SIGNALS:
     // The map button was clicked.
     void ShowMapRequested();
@@ -85,33 +106,49 @@ private:
     void setMapButtonVisible(bool visible) override;
     void hideMap() override;
 
-    void SelectTrack(int index);
+    void SelectCursor(int line);
+    void OpenTrackStyleDialog(int line);
+    void SelectTrack(int line, bool previous);
+    void selectLine(int line);
     void ApplyPickerRange();
+    void SetRangeStart(TDateTime t);
+    void SetRangeEnd(TDateTime t);
+    void ShowWholeRange();
+    void showRange(const TTimeSpan& range);
+    void TimeSelectBarChange();
     void ChangeVisibility(QListWidgetItem* item);
     void ShowAllButtonClick();
     void HideAllButtonClick();
     // Ticks every line, or only keptRow when it is not negative, and redraws once.
     void setLinesVisible(int keptRow);
-    void applyVisibility(int row, bool visible);
+    void storeVisible(int row);
     void ChangeBackgroundColor();
     void ToggleTimeGrid();
     void ToggleValueGrid();
     void storeViewSettings();
     void setPickers(TDateTime start, TDateTime end);
     void updateMapButton();
+    void editTitle(bool title);
+    void showBasicData(TDateTime t);
+    void redrawUnlessWaiting();
 
     TViewSettingsStore& viewSettings_;
     TDiagramRenderer renderer_;
+    TDiagramInteraction interaction_{renderer_.state};
+    std::unique_ptr<TBasicDataWindow> _BasicDataWindow;
+    TTextExportDialog* textExportDialog_ = nullptr;
     bool _Initialized = false;
     bool _wait = true;
     bool mapAvailable_ = false;
     bool showsPositions_ = false; // the shown data set carries positions
+    int toggledRow_ = -1;         // the line whose check mark the last click changed
 
     QString _msg_resizing, _msg_integral, _msg_setDate, _msg_allDate, _msg_title, _msg_title_prompt,
         _msg_subtitle, _msg_subtitle_prompt;
 };
 
-// The paint box: paints the panel's diagram, from the cached copy while its size is unchanged.
+// The paint box: paints the panel's diagram, from the cached copy while its size is unchanged,
+// and the cursor's crosshair and read-out over it.
 class TDiagramPaintBox : public QWidget
 {
     Q_OBJECT
@@ -119,11 +156,18 @@ class TDiagramPaintBox : public QWidget
 public:
     explicit TDiagramPaintBox(TDiagramPanel& panel);
     void forceNextPaint() { force_ = true; }
+    // Shows `readout` in place of the last one, repainting only the areas of both.
+    void setReadout(const TCursorReadout& readout);
+    const TCursorReadout& readout() const { return readout_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     TDiagramPanel& panel_;
     bool force_ = true;
+    TCursorReadout readout_;
 };

@@ -3,6 +3,7 @@
 #include "ui/settings_cache_stores.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,4 +65,69 @@ TEST(SettingsCacheStores, StylesAndViewsSurviveInTheCache)
     TDiagramPanel panel(nullptr, QStringLiteral("card"), views);
     panel.ShowGraphic(twoTracks());
     EXPECT_TRUE(panel.BlackBackgroundCheckBox->isChecked());
+}
+
+TEST(SettingsCacheStores, AnAutoScaledTrackTakesTheRangeOfEachFileOfItsInstrument)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TSettingsCache cache;
+    ASSERT_TRUE(cache.SetUp(dir.path()));
+    TCachedTrackStyles styles(cache);
+    TCachedViewSettings views(cache);
+    // The first file stores the default style: auto-scaling, with the first file's range.
+    TTOVR_FileContent first = twoTracks();
+    ApplyTrackStyles(*first.Tracks, first.ModuleConfiguration->TOVR_ModuleID, styles);
+    ASSERT_TRUE((*first.Tracks)[0]->Style.AutoScale);
+
+    // A later file of the same instrument measured far more.
+    TTOVR_FileContent second = twoTracks();
+    for (auto& track : *second.Tracks) {
+        track->Values[0].Result.MeanValue = 600;
+        TTrackValue later = track->Values[0];
+        later.TimeStamp += 1.0 / 1440;
+        later.Result.MeanValue = 700;
+        track->Values.push_back(later);
+    }
+    ApplyTrackStyles(*second.Tracks, second.ModuleConfiguration->TOVR_ModuleID, styles);
+    EXPECT_DOUBLE_EQ((*second.Tracks)[0]->Style.ScaleMaximum, 50); // as stored
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), views);
+    panel.ShowGraphic(second);
+    EXPECT_DOUBLE_EQ(panel.renderer().state.views[0].ScaleMinimum, 600);
+    EXPECT_DOUBLE_EQ(panel.renderer().state.views[0].ScaleMaximum, 700);
+}
+
+TEST(SettingsCacheStores, ViewAndVisibilityReadBackFromTheCacheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TTOVR_FileContent content = twoTracks();
+    const TTOVR_ModuleID& module = content.ModuleConfiguration->TOVR_ModuleID;
+    {
+        TSettingsCache cache;
+        ASSERT_TRUE(cache.SetUp(dir.path()));
+        TCachedTrackStyles styles(cache);
+        ApplyTrackStyles(*content.Tracks, module, styles);
+        TCachedViewSettings views(cache);
+        TDiagramPanel panel(nullptr, QStringLiteral("card"), views);
+        panel.ShowGraphic(content);
+        panel.ValueGridCheckBox->click();
+        panel.TrackSelectionCheckListBox->item(1)->setCheckState(Qt::Unchecked);
+        // The last shown track stays shown, and stored so.
+        panel.TrackSelectionCheckListBox->item(0)->setCheckState(Qt::Unchecked);
+    }
+    TSettingsCache reopened;
+    ASSERT_TRUE(reopened.SetUp(dir.path()));
+    const RSettings view = reopened.getSettings(module, false);
+    EXPECT_TRUE(view.Valid);
+    EXPECT_TRUE(view.GridTime);
+    EXPECT_FALSE(view.GridValues);
+    EXPECT_FALSE(view.BlackSheet);
+    const TTrackStyle shown = reopened.getStyle(module, *(*content.Tracks)[0], false);
+    const TTrackStyle hidden = reopened.getStyle(module, *(*content.Tracks)[1], false);
+    ASSERT_TRUE(shown.Valid);
+    ASSERT_TRUE(hidden.Valid);
+    EXPECT_TRUE(shown.Visible);
+    EXPECT_FALSE(hidden.Visible);
+    EXPECT_EQ(hidden.YAxisPosition, 1); // the rest of the style as stored with the first read
 }

@@ -1,5 +1,6 @@
 #include "core/i18n/localizer.h"
 #include "diagram/windows/diagram_panel.h"
+#include "panel_fixture.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -7,63 +8,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
-
-constexpr TDateTime kStart = 45356.5; // 5 March 2024 12:00
-constexpr double kMinute = 1.0 / 1440;
-
-class MemoryViewSettings : public TViewSettingsStore
-{
-public:
-    RSettings getSettings(const TTOVR_ModuleID&) override { return stored; }
-    void setSettings(const TTOVR_ModuleID&, const RSettings& settings) override
-    {
-        stored = settings;
-        ++writes;
-    }
-    void updateVisible(const TTOVR_ModuleID&, const TTrack& track, bool visible) override
-    {
-        visibility.emplace_back(track.TrackValue, visible);
-    }
-
-    RSettings stored;
-    int writes = 0;
-    std::vector<std::pair<QString, bool>> visibility;
-};
-
-TTOVR_FileContent dataSet()
-{
-    TTOVR_FileContent content = NewFileContent();
-    content.ShortID = QStringLiteral("4-123-1");
-    const struct
-    {
-        const char* name;
-        bool visible;
-        std::vector<double> minutes;
-    } specs[] = {
-        {"Radon", true, {30}}, {"Temperature", false, {0, 10, 20}}, {"Pressure", true, {5, 50}}};
-    for (const auto& spec : specs) {
-        auto track = std::make_unique<TTrack>();
-        track->TrackValue = QString::fromLatin1(spec.name);
-        track->TrackUnit = QStringLiteral("u");
-        track->Visible = spec.visible;
-        track->Style.Valid = true;
-        track->Style.Visible = spec.visible;
-        track->Style.ScaleMaximum = 100;
-        for (const double m : spec.minutes) {
-            TTrackValue v;
-            v.TimeStamp = kStart + m * kMinute;
-            v.Result.MeanValue = 40;
-            track->Values.push_back(v);
-        }
-        track->FirstTimeStamp = track->Values.front().TimeStamp;
-        track->LastTimeStamp = track->Values.back().TimeStamp;
-        content.Tracks->push_back(std::move(track));
-    }
-    return content;
-}
-
-} // namespace
+using namespace diagram_panel_test;
 
 TEST(DiagramPanel, ShowGraphicFillsTheTrackListAndRange)
 {
@@ -88,10 +33,10 @@ TEST(DiagramPanel, ShowGraphicFillsTheTrackListAndRange)
     EXPECT_EQ(panel.TrackSelectionCheckListBox->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(panel.TrackSelectionCheckListBox->currentRow(), 0);
     // The first track's single value widens to a minute on each side; the others widen further.
-    EXPECT_NEAR((panel.GlobalStartTime - kStart) / kMinute, 0, 1e-6);
-    EXPECT_NEAR((panel.GlobalEndTime - kStart) / kMinute, 50, 1e-6);
-    EXPECT_NEAR((panel.MinDate - kStart) / kMinute, 0, 1e-6);
-    EXPECT_NEAR((panel.MaxDate - kStart) / kMinute, 50, 1e-6);
+    EXPECT_NEAR((panel.interaction().GlobalStartTime - kStart) / kMinute, 0, 1e-6);
+    EXPECT_NEAR((panel.interaction().GlobalEndTime - kStart) / kMinute, 50, 1e-6);
+    EXPECT_NEAR((panel.interaction().MinDate - kStart) / kMinute, 0, 1e-6);
+    EXPECT_NEAR((panel.interaction().MaxDate - kStart) / kMinute, 50, 1e-6);
     EXPECT_EQ(panel.DateFromPicker->minimumDate(), QDate(2024, 3, 5));
     // No stored view: both grids, light sheet, and these are stored.
     EXPECT_TRUE(settings.stored.Valid);
@@ -145,8 +90,8 @@ TEST(DiagramPanel, TimesOutOfOrderKeepTheRangeFromEarliestToLatest)
     TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
     panel.ShowGraphic(content);
 
-    EXPECT_DOUBLE_EQ(panel.MinDate, kStart - 3000);
-    EXPECT_NEAR((panel.MaxDate - kStart) / kMinute, 50, 1e-6);
+    EXPECT_DOUBLE_EQ(panel.interaction().MinDate, kStart - 3000);
+    EXPECT_NEAR((panel.interaction().MaxDate - kStart) / kMinute, 50, 1e-6);
     EXPECT_DOUBLE_EQ(panel.renderer().state.SelectedStartTime, kStart - 3000);
     EXPECT_GT(panel.renderer().state.SelectedEndTime, kStart);
     EXPECT_EQ(panel.DateFromPicker->minimumDate(), QDate(2015, 12, 18));

@@ -369,6 +369,18 @@ bool MkbBuilder::writeFile(const QString& path) const
            qint64(data.size());
 }
 
+MkbComponent MkbSlotComponent(int slot, std::uint16_t type, std::int32_t dataRecordSize,
+                              MkbBytes configuration)
+{
+    MkbComponent c;
+    c.Slot = slot;
+    c.Type = type;
+    c.Name = QStringLiteral("C%1").arg(slot);
+    c.DataRecordSize = dataRecordSize;
+    c.Configuration = std::move(configuration);
+    return c;
+}
+
 MkbBytes MkbSensorBlock(std::uint8_t byteOrder, const QString& value, const QString& unit,
                         std::uint8_t inputConfiguration, float a0, float a1,
                         std::uint8_t transferFunction, float a2, float a3)

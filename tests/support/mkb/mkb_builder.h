@@ -71,6 +71,10 @@ struct MkbComponent
     std::optional<std::uint32_t> ConfigurationBlockSize;
 };
 
+// A component in `slot` named "C<slot>", with the rest as the struct's defaults.
+MkbComponent MkbSlotComponent(int slot, std::uint16_t type, std::int32_t dataRecordSize,
+                              MkbBytes configuration);
+
 struct MkbGps
 {
     std::uint8_t Status = 0; // 1 = valid position

@@ -2,6 +2,7 @@
 #include "core/settings/settings_cache.h"
 #include "diagram/windows/diagram_panel.h"
 #include "spectrometry/windows/calibration_tool_form.h"
+#include "exports/windows/text_export_dialog.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/temporary_trash.h"
@@ -341,28 +342,52 @@ TEST_F(MainWindowFiles, ClosingShowsAndSavesEachUnsavedCardItAsksAbout)
     EXPECT_EQ(script_.messageTexts(), QStringList({"Data not saved yet! Save now?"}));
 }
 
-TEST_F(MainWindowFiles, ActionsWithoutWindowAreHiddenButKeepTheirStateRules)
+TEST_F(MainWindowFiles, EveryActionOfTheToolbarIsShown)
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     window_->show();
     window_->files().loadFile(path("a1.mkb"));
     window_->pgcDevices->setCurrentIndex(1);
-    for (const char* name : {"acExport", "acPrint"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(window_->action(name)->isVisible());
+    for (QAction* item : window_->acXToolBar->actions()) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_TRUE(item->isVisible());
     }
-    // Their windows exist.
-    EXPECT_TRUE(window_->action("acRecentValues")->isVisible());
-    EXPECT_TRUE(window_->action("acComponentList")->isVisible());
     EXPECT_TRUE(window_->actionState().fileActions().Export);
     EXPECT_TRUE(window_->actionState().fileActions().Print);
-    // No separator is left at the end of the toolbar.
-    const QList<QAction*> tools = window_->acXToolBar->actions();
-    int visible = int(tools.size()) - 1;
-    while (visible >= 0 && !tools[visible]->isVisible())
-        --visible;
-    ASSERT_GE(visible, 0);
-    EXPECT_FALSE(tools[visible]->isSeparator());
+}
+
+TEST_F(MainWindowFiles, ExportAndPrintReachTheActiveCardsDiagram)
+{
+    ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
+    ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 2));
+    window_->show();
+    window_->files().loadFile(path("a1.mkb"));
+    window_->files().loadFile(path("b1.mkb"));
+    ASSERT_EQ(pages(), 2);
+    window_->workspace().setActivePage(1);
+    TDiagramPanel* diagram = page(2)->ActiveDiagram();
+    ASSERT_EQ(window_->ActiveDiagram(), diagram);
+    EXPECT_TRUE(window_->action("acExport")->isVisible());
+    EXPECT_TRUE(window_->action("acPrint")->isVisible());
+
+    script_.queuePrintFile(std::nullopt);
+    trigger("acPrint");
+    ASSERT_EQ(script_.printRequests().size(), 1u);
+    EXPECT_EQ(script_.printRequests()[0].documentName, workspace().page(1).ShortID);
+
+    int exports = 0;
+    diagram->textExportDialog().execute = [&exports] {
+        ++exports;
+        return 0; // closed without OK
+    };
+    trigger("acExport");
+    EXPECT_EQ(exports, 1);
+
+    // The welcome page has no diagram: nothing happens.
+    window_->workspace().setActivePage(-1);
+    EXPECT_EQ(window_->ActiveDiagram(), nullptr);
+    trigger("acPrint");
+    EXPECT_EQ(script_.printRequests().size(), 1u);
 }
 
 TEST_F(MainWindowFiles, ApplicationSettingsAndAfterwardsTheHandbookOfTheNewCulture)
