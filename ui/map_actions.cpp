@@ -62,7 +62,7 @@ void TMapActions::drawSelection(TDiagramPanel& diagram)
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const TDiagramState& shown = diagram.renderer().state;
     const TTrackList* tracks = shown.content.Tracks.get();
-    const auto index = static_cast<std::size_t>(diagram.SelectedTrackIndex);
+    const auto index = static_cast<std::size_t>(diagram.interaction().SelectedTrackIndex);
     const TTrack* selected = tracks && index < tracks->size() ? (*tracks)[index].get() : nullptr;
     form_->drawData(shown.content.RootTrack(), selected, shown.SelectedStartTime,
                     shown.SelectedEndTime);

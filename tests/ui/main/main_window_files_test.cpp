@@ -1,8 +1,10 @@
+#include "basicdata/windows/basic_data_window.h"
 #include "core/platform/shell_open.h"
 #include "core/settings/settings_cache.h"
 #include "diagram/windows/diagram_panel.h"
-#include "spectrometry/windows/calibration_tool_form.h"
+#include "diagram/windows/track_style_dialog.h"
 #include "exports/windows/text_export_dialog.h"
+#include "spectrometry/windows/calibration_tool_form.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/temporary_trash.h"
@@ -10,6 +12,7 @@
 #include "tests/ui/main/window_services.h"
 #include "ui/application_actions.h"
 #include "ui/data_file_dialogs.h"
+#include "ui/diagram_actions.h"
 #include "ui/file_actions.h"
 #include "ui/gamma_tools_actions.h"
 #include "ui/instrument_page.h"
@@ -24,6 +27,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <deque>
@@ -465,4 +469,34 @@ TEST_F(MainWindowFiles, CalibrationToolIsOneWindowForTheRun)
     TCalibrationToolForm& tool = gamma.calibrationTool();
     EXPECT_EQ(&gamma.calibrationTool(), &tool);
     EXPECT_EQ(tool.parentWidget(), window_.get());
+}
+
+TEST_F(MainWindowFiles, ACardsDiagramOpensTheStyleDialogAndTheBasicDataOfTheGammaTools)
+{
+    ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
+    window_->show();
+    window_->files().loadFile(path("a1.mkb"));
+    window_->workspace().setActivePage(0);
+    TDiagramPanel* diagram = window_->ActiveDiagram();
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(diagram->DiagramPaintBox));
+
+    TTrackStyleDialog& styles = window_->controller<TDiagramActions>()->trackStyleDialog();
+    bool shown = false;
+    QTimer::singleShot(0, &styles, [&] {
+        shown = styles.isVisible();
+        styles.reject();
+    });
+    QListWidget& list = *diagram->TrackSelectionCheckListBox;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(0)).center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
+                       list.visualItemRect(list.item(0)).center());
+    EXPECT_TRUE(shown);
+
+    QTest::mouseClick(diagram->DiagramPaintBox, Qt::LeftButton, Qt::ControlModifier,
+                      diagram->DiagramPaintBox->rect().center());
+    ASSERT_NE(diagram->basicDataWindow(), nullptr);
+    // Its Calibrate button reaches the gamma detector tools.
+    EXPECT_TRUE(bool(diagram->basicDataWindow()->onCalibrate));
 }
