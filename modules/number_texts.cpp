@@ -11,6 +11,7 @@ namespace {
 
 // Nine significant digits tell every single apart.
 constexpr int kSingleDigits = 9;
+constexpr int kDoubleDigits = 17;
 
 bool isComplete(const QString& text)
 {
@@ -53,4 +54,19 @@ bool ReadSingleText(const QString& text, float& value)
         return false;
     value = float(wide);
     return true;
+}
+
+QString ShortestRealText(double value)
+{
+    if (double(float(value)) == value)
+        return ShortestSingleText(float(value));
+    const TFormatSettings& settings = RegionalFormatSettings();
+    QString text;
+    for (int digits = kSingleDigits; digits <= kDoubleDigits; ++digits) {
+        text = FloatToStrF(value, ffGeneral, digits, 0, settings);
+        double read = 0;
+        if (NumberOfText(TNumberKind::Real, text, read) && read == value)
+            return text;
+    }
+    return text;
 }

@@ -13,3 +13,7 @@ QString ShortestSingleText(float value);
 bool ReadRealText(const QString& text, double& value);
 // The same for a number that must fit a single.
 bool ReadSingleText(const QString& text, float& value);
+
+// As ShortestSingleText for a value that is a single widened to a double (what blocks carry);
+// any other double gets the shortest text that reads back to it.
+QString ShortestRealText(double value);
