@@ -8,6 +8,7 @@
 // Settings" is ticked.
 
 #include "core/model/records.h"
+#include "modules/refused_field.h"
 #include "modules/result_selection.h"
 
 #include <QString>
@@ -54,13 +55,6 @@ struct TClockSwitchView
     std::array<QString, 3> Labels;
 };
 TClockSwitchView ClockSwitchModeView(int mode);
-
-// A field OK refused: its control's object name and the message for the user.
-struct TRefusedField
-{
-    QString Control;
-    QString Message;
-};
 
 class TModuleSettingsModel
 {

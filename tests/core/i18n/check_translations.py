@@ -31,6 +31,7 @@ TABLES = [
     ('core/model/result_codes.cpp', 'kResultMessages', (1,)),
     ('instrument/error_texts.cpp', 'kErrorTexts', (1,)),
     ('core/model/records.cpp', 'kComponentTypeNames', None),
+    ('modules/transmitter_editor.cpp', 'kTransmitterFields', (1, 6)),
 ]
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
