@@ -8,6 +8,11 @@
 
 namespace {
 
+const QString kName = QStringLiteral("NameEdit");
+const QString kValue = QStringLiteral("ValueEdit");
+const QString kUnit = QStringLiteral("UnitEdit");
+const QString kFormula = QStringLiteral("FormulaComboBox");
+
 // A source's text without its item: the item is not stored.
 QString withoutItem(const QString& text)
 {
@@ -17,60 +22,45 @@ QString withoutItem(const QString& text)
 
 } // namespace
 
-TCalculatorEditor::TCalculatorEditor(TTOVR_Configuration& configuration, int componentIndex)
-    : configuration_(configuration), componentIndex_(componentIndex)
+const TEditorField kCalculatorFields[4] = {
+    {"NameEdit", "Name", 0, TFieldType::Text, 0, 16},
+    {"ValueEdit", "Value", 17, TFieldType::Text, 0, 16},
+    {"UnitEdit", "Unit", 34, TFieldType::Text, 0, 8},
+    {"FormulaComboBox", "Formula", 43, TFieldType::Choice},
+};
+
+TCalculatorEditor::TCalculatorEditor() : TComponentEditor(ctCalculator, kCalculatorFields) {}
+
+std::optional<QString> TCalculatorEditor::opened()
 {
-    opened_ = componentIndex >= 0 && componentIndex < kComponentSlots &&
-              component().ComponentType == ctCalculator;
-    if (!opened_)
-        return;
-    const TTOVR_ModuleID& module = configuration_.TOVR_ModuleID;
-    DecodeCalculatorConfiguration(component(), record_, module.Language, module.ByteOrder);
+    record_ = {};
+    DecodeCalculatorConfiguration(component(), record_, language(), byteOrder());
     capability_ = DecodeCalculatorCapability(component().HardwareCapability);
-    SelectFormula(FormulaItem());
+    fill();
+    return std::nullopt;
 }
 
-TComponentInformation& TCalculatorEditor::component() const
+void TCalculatorEditor::fill()
 {
-    return configuration_.TOVR_Components.at(std::size_t(componentIndex_));
-}
-
-QString TCalculatorEditor::Caption() const
-{
-    return ComponentTypeName(std::uint8_t(component().ComponentType)) + QStringLiteral(": ") +
-           component().ComponentName;
-}
-
-QStringList TCalculatorEditor::FormulaItems() const
-{
-    QStringList items;
+    fields_.Open(kName, record_.CalculatorName);
+    fields_.Open(kValue, record_.CalculatedValue);
+    fields_.Open(kUnit, record_.PhysicalUnit);
+    QStringList formulas;
     for (int formula = 0; formula < std::min(capability_.Formulas, kCalcMaxFormulas); ++formula)
-        items << GetCalculatorFormula(std::uint8_t(formula)).Description;
-    return items;
+        formulas << GetCalculatorFormula(std::uint8_t(formula)).Description;
+    // With no formula offered the box stays empty and the stored formula is kept.
+    const int selected = formulas.isEmpty()                  ? -1
+                         : record_.Formula < formulas.size() ? record_.Formula
+                                                             : 0;
+    fields_.OpenChoice(kFormula, formulas, selected);
+    showFormula();
 }
 
-int TCalculatorEditor::FormulaItem() const
+void TCalculatorEditor::showFormula()
 {
-    const int count = int(FormulaItems().size());
-    if (count == 0)
-        return -1;
-    return record_.Formula < count ? record_.Formula : 0;
-}
-
-TCalculatorTexts TCalculatorEditor::Texts() const
-{
-    TCalculatorTexts texts{
-        record_.CalculatorName, record_.CalculatedValue, record_.PhysicalUnit, {}};
-    for (const TCalculatorCoefficientRow& row : view_.Coefficients)
-        texts.Coefficients.push_back(row.Text);
-    return texts;
-}
-
-TCalculatorFormulaView TCalculatorEditor::SelectFormula(int item)
-{
-    formulaItem_ = item;
+    const int selected = fields_.Selected(kFormula);
     const TCalculatorFormula formula =
-        GetCalculatorFormula(item >= 0 ? std::uint8_t(item) : record_.Formula);
+        GetCalculatorFormula(selected >= 0 ? std::uint8_t(selected) : record_.Formula);
     view_ = {};
     for (int i = 0; i < formula.DataSources; ++i) {
         const bool stored = i < kCalcMaxSources;
@@ -80,59 +70,79 @@ TCalculatorFormulaView TCalculatorEditor::SelectFormula(int item)
     for (int i = 0; i < std::min(formula.Coefficients, kCalcMaxCoefficients); ++i)
         view_.Coefficients.push_back(
             {QStringLiteral("k") + IntToStr(i), ShortestRealText(record_.k[std::size_t(i)])});
-    return view_;
+    shown_.clear();
+    for (const TCalculatorCoefficientRow& row : view_.Coefficients)
+        shown_.push_back(row.Text);
+    lastValid_ = shown_;
 }
 
 QString TCalculatorEditor::sourceText(int source) const
 {
     const TCalcDataSource& stored = record_.DataSources[std::size_t(source)];
     return withoutItem(
-        GetResultSourceText(stored.ComponentIndex, stored.ResultIndex, 0, configuration_));
+        GetResultSourceText(stored.ComponentIndex, stored.ResultIndex, 0, configuration()));
 }
 
-std::optional<QString> TCalculatorEditor::PickSource(int row,
-                                                     const std::optional<TResultSource>& pick)
+void TCalculatorEditor::FieldChanged(const QString& control)
+{
+    if (control != kFormula)
+        return;
+    // Coefficients typed so far stay with the record while another formula is shown.
+    read();
+    showFormula();
+}
+
+bool TCalculatorEditor::PickSource(int row, const std::optional<TResultSource>& pick)
 {
     const int source = row - 1;
     if (!pick || pick->Component < 0 || source < 0 || source >= int(view_.Sources.size()) ||
         !view_.Sources[std::size_t(source)].Pickable)
-        return std::nullopt;
+        return false;
     record_.DataSources[std::size_t(source)] = {std::uint8_t(pick->Component), pick->Result};
     view_.Sources[std::size_t(source)].Text = sourceText(source);
-    return view_.Sources[std::size_t(source)].Text;
+    return true;
 }
 
-void TCalculatorEditor::ReadTexts(const TCalculatorTexts& texts)
+TEditValidation TCalculatorEditor::EditCoefficient(int row, const QString& text, int caret)
 {
-    record_.CalculatorName = texts.Name.left(kCalculatorNameLength);
-    record_.CalculatedValue = texts.Value.left(kCalculatorValueLength);
-    record_.PhysicalUnit = texts.Unit.left(kCalculatorUnitLength);
-    if (formulaItem_ >= 0)
-        record_.Formula = std::uint8_t(formulaItem_);
+    if (row < 0 || row >= int(view_.Coefficients.size()))
+        return {};
+    QString& lastValid = lastValid_[std::size_t(row)];
+    const TEditValidation outcome = ValidateNumberText(TNumberKind::Real, text, caret, lastValid);
+    lastValid = outcome.LastValid;
+    view_.Coefficients[std::size_t(row)].Text = outcome.Text;
+    return outcome;
+}
+
+void TCalculatorEditor::read()
+{
+    record_.CalculatorName = fields_.Text(kName);
+    record_.CalculatedValue = fields_.Text(kValue);
+    record_.PhysicalUnit = fields_.Text(kUnit);
+    if (fields_.Selected(kFormula) >= 0)
+        record_.Formula = std::uint8_t(fields_.Selected(kFormula));
     const std::size_t carried =
         std::size_t(std::min(capability_.Coefficients, kCalcMaxCoefficients));
-    const std::size_t shown =
-        std::min({carried, view_.Coefficients.size(), texts.Coefficients.size()});
-    for (std::size_t i = 0; i < shown; ++i) {
-        const QString& text = texts.Coefficients[i];
-        if (text == view_.Coefficients[i].Text)
+    for (std::size_t i = 0; i < std::min(carried, view_.Coefficients.size()); ++i) {
+        const QString& text = view_.Coefficients[i].Text;
+        if (text == shown_[i])
             continue;
         double value = 1;
+        // A cell that holds no number gives 1, the neutral factor.
         record_.k[i] = ReadRealText(text, value) ? value : 1;
     }
 }
 
-void TCalculatorEditor::Apply(const TCalculatorTexts& texts)
+void TCalculatorEditor::apply()
 {
-    ReadTexts(texts);
-    const TTOVR_ModuleID& module = configuration_.TOVR_ModuleID;
-    EncodeCalculatorConfiguration(record_, component(), module.Language, module.ByteOrder);
+    read();
+    EncodeCalculatorConfiguration(record_, component(), language(), byteOrder());
 }
 
-TRecordFileError TCalculatorEditor::Save(const QString& path, const TCalculatorTexts& texts)
+TRecordFileError TCalculatorEditor::Save(const QString& path)
 {
-    ReadTexts(texts);
-    SelectFormula(formulaItem_);
+    read();
+    showFormula();
     return SaveCalculatorFile(path, record_);
 }
 
@@ -142,11 +152,11 @@ TRecordFileError TCalculatorEditor::Load(const QString& path)
     const TRecordFileError error = LoadCalculatorFile(path, loaded);
     if (error != TRecordFileError::None)
         return error;
-    record_.CalculatorName = loaded.CalculatorName.left(kCalculatorNameLength);
-    record_.CalculatedValue = loaded.CalculatedValue.left(kCalculatorValueLength);
-    record_.PhysicalUnit = loaded.PhysicalUnit.left(kCalculatorUnitLength);
+    record_.CalculatorName = loaded.CalculatorName.left(int(kCalculatorFields[0].Max));
+    record_.CalculatedValue = loaded.CalculatedValue.left(int(kCalculatorFields[1].Max));
+    record_.PhysicalUnit = loaded.PhysicalUnit.left(int(kCalculatorFields[2].Max));
     record_.Formula = loaded.Formula;
     record_.k = loaded.k;
-    SelectFormula(FormulaItem());
+    fill();
     return error;
 }

@@ -51,6 +51,11 @@ public:
 protected:
     TComponentEditor(std::uint8_t componentType, std::span<const TEditorField> table);
 
+    // The component types the editor opens; the one it was made for unless it edits several.
+    virtual bool accepts(std::uint32_t componentType) const
+    {
+        return componentType == componentType_;
+    }
     // Decodes the slot and fills the fields; a text to refuse the slot.
     virtual std::optional<QString> opened() = 0;
     virtual void apply() = 0;
