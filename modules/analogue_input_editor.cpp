@@ -52,7 +52,7 @@ constexpr int kRangePrecision = 10;
 constexpr int kRangeDecimals = 5;
 constexpr int kCoefficientPrecision = 8;
 constexpr int kCoefficientDecimals = 6;
-// Alarm levels are rewritten with seven significant digits when the user leaves them.
+// Alarm levels in general format: seven digits and at least three exponent digits.
 constexpr int kLevelPrecision = 7;
 constexpr int kLevelExponentDigits = 3;
 
@@ -374,18 +374,14 @@ void TAnalogueInputEditor::FieldChanged(const QString& control)
 
 void TAnalogueInputEditor::FieldLeft(const QString& control)
 {
-    if (const int k = coefficientOf(control); k >= 0 && fields_.Edited(control)) {
+    // A typed number is shown again in the shortest text that reads back as the same single,
+    // so that what the field shows is what OK writes.
+    if (!fields_.Edited(control))
+        return;
+    if (const int k = coefficientOf(control); k >= 0)
         fields_.SetText(control, ShortestSingleText(record_.SensorCalibration.A[std::size_t(k)]));
-    } else if ((control == kAlarmLo || control == kAlarmHi) && fields_.Edited(control)) {
-        const float level = fields_.Single(control, 0);
-        const QString text = FloatToStrF(double(level), ffGeneral, kLevelPrecision,
-                                         kLevelExponentDigits, RegionalFormatSettings());
-        // Seven digits where they tell the value; never a text that reads as another single.
-        float read = 0;
-        fields_.SetText(control, ReadSingleText(text, read) && read == level
-                                     ? text
-                                     : ShortestSingleText(level));
-    }
+    else if (control == kAlarmLo || control == kAlarmHi)
+        fields_.SetText(control, ShortestSingleText(fields_.Single(control, 0)));
 }
 
 void TAnalogueInputEditor::FieldEntered(const QString& control)
