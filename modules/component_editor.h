@@ -60,6 +60,8 @@ protected:
     virtual std::optional<QString> opened() = 0;
     virtual void apply() = 0;
 
+    // An editor whose caption says more than type and name sets its own in opened().
+    void setCaption(const QString& caption) { caption_ = caption; }
     TTOVR_Configuration& configuration() { return *configuration_; }
     const TTOVR_Configuration& configuration() const { return *configuration_; }
     TComponentInformation& component() { return configuration_->TOVR_Components[index_]; }
