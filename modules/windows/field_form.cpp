@@ -68,6 +68,12 @@ TFieldForm::TFieldForm(QWidget* owner, TEditorFields& fields)
             column = 1;
             if (*field.Caption && field.Type != TFieldType::Check) {
                 row.Caption = new QLabel(shared(field.Caption), owner_);
+                // A label that stores nothing heads the rows below it.
+                if (field.Type == TFieldType::Label && field.Offset < 0) {
+                    QFont bold = row.Caption->font();
+                    bold.setBold(true);
+                    row.Caption->setFont(bold);
+                }
                 grid_->addWidget(row.Caption, line, 0);
             }
         }

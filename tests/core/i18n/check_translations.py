@@ -35,6 +35,8 @@ TABLES = [
     ('modules/analogue_input_editor.cpp', 'kAnalogueInputFields', (1, 6)),
     ('modules/pulser_editor.cpp', 'kPulserFields', (1, 6)),
     ('modules/calculator_editor.cpp', 'kCalculatorFields', (1, 6)),
+    ('modules/regulator_editor.cpp', 'kRegulatorFields', (1, 6)),
+    ('modules/status_input_editor.cpp', 'kStatusInputFields', (1, 6)),
 ]
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 

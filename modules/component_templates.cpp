@@ -1,0 +1,57 @@
+#include "modules/component_templates.h"
+
+#include "core/i18n/translate.h"
+#include "core/text/cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kOriginSection = QStringLiteral("@TOVR");
+
+QString shared(const char* source)
+{
+    return translate(QStringLiteral("*"), source);
+}
+
+} // namespace
+
+void WriteTemplateOrigin(MemIniFile& ini, const TTOVR_ModuleID& module)
+{
+    ini.WriteString(kOriginSection, QStringLiteral("DeviceTypeText"),
+                    DeviceGenerationName(std::uint8_t(module.DeviceType)));
+    ini.WriteInteger(kOriginSection, QStringLiteral("DeviceType"), module.DeviceType);
+    ini.WriteInteger(kOriginSection, QStringLiteral("Language"), module.Language);
+    ini.WriteInteger(kOriginSection, QStringLiteral("ByteOrder"), module.ByteOrder);
+}
+
+bool WriteTemplateFile(const QString& fileName, const MemIniFile& ini, QString& error)
+{
+    QSaveFile file(fileName);
+    const QByteArray bytes = StringToCp1252(ini.text());
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    error = shared("The template \"%1\" could not be saved: %2")
+                .arg(QFileInfo(fileName).fileName(), file.errorString());
+    return false;
+}
+
+std::optional<MemIniFile> ReadTemplateFile(const QString& fileName, QString& error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = shared("The template \"%1\" could not be read: %2")
+                    .arg(QFileInfo(fileName).fileName(), file.errorString());
+        return std::nullopt;
+    }
+    return MemIniFile(Cp1252ToString(file.readAll()));
+}
+
+QString IncompleteTemplateText(const QString& fileName, const QStringList& missingKeys)
+{
+    return shared("The template \"%1\" lacks these entries: %2. They were filled with "
+                  "placeholders; check them before you press OK.")
+        .arg(QFileInfo(fileName).fileName(), missingKeys.join(QStringLiteral(", ")));
+}

@@ -1,0 +1,114 @@
+#include "modules/windows/component_editing.h"
+
+#include "core/i18n/translate.h"
+#include "core/platform/dialog_service.h"
+#include "instrument/configuration_transfer.h"
+#include "instrument/instrument_operations.h"
+#include "instrument/instrument_session.h"
+#include "modules/windows/regulator_window.h"
+#include "modules/windows/status_input_window.h"
+#include "modules/windows/transmitter_window.h"
+
+namespace {
+
+template <typename Window> std::unique_ptr<TComponentEditorWindow> create(QWidget* parent)
+{
+    return std::make_unique<Window>(parent);
+}
+
+struct TEditorWindowType
+{
+    std::uint8_t ComponentType;
+    std::unique_ptr<TComponentEditorWindow> (*Create)(QWidget* parent);
+};
+
+const TEditorWindowType kEditorWindows[] = {
+    {kStatusInputComponentType, create<TDIN_ConfigurationWindow>},
+    {kRegulatorComponentType, create<TVREG_ConfigurationWindow>},
+    {kTransmitterComponentType, create<TTRMT_ConfigurationWindow>},
+};
+
+QString shared(const char* source)
+{
+    return translate(QStringLiteral("*"), source);
+}
+
+} // namespace
+
+std::unique_ptr<TComponentEditorWindow> CreateEditorWindow(std::uint8_t componentType,
+                                                           QWidget* parent)
+{
+    for (const TEditorWindowType& type : kEditorWindows) {
+        if (type.ComponentType == componentType)
+            return type.Create(parent);
+    }
+    return nullptr;
+}
+
+TResultCode EditComponentConfiguration(TInstrumentOperations& operations,
+                                       TInstrumentListAccess* list, const QString& devId,
+                                       int componentIndex, QWidget* parent, const TEditorRun& run)
+{
+    const auto read = std::make_unique<TTOVR_Configuration>();
+    TResultCode code = operations.ExecuteOnInstruments(
+        list,
+        [&read](const TInstrumentSession& session) {
+            return ReadInstrumentConfiguration(session.exchange(), *read);
+        },
+        nullptr, devId);
+    if (code != kResultOk) {
+        ShowResultMessage(code);
+        return code;
+    }
+    if (componentIndex < 0 || componentIndex >= kComponentSlots ||
+        std::uint32_t(componentIndex) >= read->TOVR_ModuleID.ComponentCount) {
+        ShowResultMessage(kResultInvalidComponentIndex);
+        return kResultInvalidComponentIndex;
+    }
+    const TComponentInformation& component = read->TOVR_Components[std::size_t(componentIndex)];
+    std::unique_ptr<TComponentEditorWindow> window =
+        CreateEditorWindow(std::uint8_t(component.ComponentType), parent);
+    if (!window) {
+        showMessageText(shared("The component \"%1\" (%2) has no configuration editor.")
+                            .arg(component.ComponentName,
+                                 ComponentTypeName(std::uint8_t(component.ComponentType))),
+                        MessageIcon::Information);
+        return kResultInvalidOperation;
+    }
+    // The editor works on a copy: the configuration as read stays for the comparison.
+    const auto edited = std::make_unique<TTOVR_Configuration>(*read);
+    if (!window->Open(*edited, componentIndex)) {
+        showMessageText(window->Editor().Refusal(), MessageIcon::Warning);
+        return kResultInvalidOperation;
+    }
+    const bool confirmed = run ? run(*window) : window->exec() == QDialog::Accepted;
+    if (!confirmed)
+        return kResultCancelled;
+
+    MessageRequest ask;
+    ask.caption = window->windowTitle();
+    ask.text = shared("Write the changed configuration of \"%1\" to the instrument?")
+                   .arg(component.ComponentName);
+    ask.icon = MessageIcon::Question;
+    ask.buttons = MessageButton::Yes | MessageButton::No;
+    ask.defaultButton = MessageButton::No;
+    if (dialogService().showMessage(ask) != MessageButton::Yes)
+        return kResultCancelled;
+
+    TWriteBackResult written;
+    code = operations.ExecuteOnInstruments(
+        list,
+        [&](const TInstrumentSession& session) {
+            written = WriteBackComponent(session.exchange(), *edited, componentIndex);
+            return written.Code;
+        },
+        nullptr, devId);
+    if (written.OtherInstrument) {
+        showMessageText(shared("Another instrument answers than the one the configuration was "
+                               "read from; nothing was written. Open the editor again."),
+                        MessageIcon::Error);
+    } else if (code != kResultOk) {
+        ShowResultMessage(code);
+    }
+    return code;
+}
