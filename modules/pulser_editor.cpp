@@ -3,7 +3,6 @@
 #include "core/i18n/translate.h"
 #include "core/text/format.h"
 #include "evaluation/pulser_configuration.h"
-#include "modules/pulser_template.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +14,13 @@ constexpr int kAppliedBytes = 126;
 constexpr double kWordMax = 65535;
 
 enum TPulserRow { rowName, rowInterval, rowTimeOn, rowActive, rowInactive, rowCount };
+
+const QString kSection = QStringLiteral("Pulser");
+const QString kRawSection = QStringLiteral("~Pulser");
+const QString kMissingText = QStringLiteral("-error-");
+const std::array<QString, rowCount> kKeys = {QStringLiteral("Name"), QStringLiteral("Interval"),
+                                             QStringLiteral("TimeOn"), QStringLiteral("ActiveText"),
+                                             QStringLiteral("InactiveText")};
 
 const std::array<QString, rowCount> kControls = {
     QStringLiteral("edtPulserName"), QStringLiteral("edtInterval"), QStringLiteral("edtTimeOn"),
@@ -167,26 +173,46 @@ void TPulserEditor::Revert(int row)
     checkRow(row);
 }
 
-bool TPulserEditor::SaveTemplate(const QString& path) const
+bool TPulserEditor::SaveTemplate(const QString& fileName, QString& message) const
 {
     TComponentConfiguration copy = current_;
     const T_PULSER_Configuration pulser(PRComponentConfiguration(copy).first(size_), language(),
                                         byteOrder());
-    return SavePulserTemplate(path, Configuration().TOVR_ModuleID, pulser);
+    MemIniFile ini;
+    WriteTemplateOrigin(ini, Configuration().TOVR_ModuleID);
+    for (int row = 0; row < rowCount; ++row) {
+        if (isNumberRow(row))
+            ini.WriteInteger(kSection, kKeys[std::size_t(row)], valueText(pulser, row).toInt());
+        else
+            ini.WriteString(kSection, kKeys[std::size_t(row)], valueText(pulser, row));
+    }
+    ini.WriteString(kRawSection, QStringLiteral("RAW"), pulser.Hex());
+    return WriteTemplateFile(fileName, ini, message);
 }
 
-bool TPulserEditor::LoadTemplate(const QString& path)
+TTemplateLoad TPulserEditor::LoadTemplate(const QString& fileName, QString& message)
 {
-    const std::optional<TPulserFieldTexts> loaded = LoadPulserTemplate(path);
-    if (!loaded)
-        return false;
-    const std::array<QString, rowCount> texts = {loaded->Name, loaded->Interval, loaded->TimeOn,
-                                                 loaded->ActiveText, loaded->InactiveText};
+    const std::optional<MemIniFile> ini = ReadTemplateFile(fileName, message);
+    if (!ini)
+        return TTemplateLoad::Failed;
+    QStringList missing;
     for (int row = 0; row < rowCount; ++row) {
-        fields_.SetText(kControls[std::size_t(row)], texts[std::size_t(row)]);
+        const QString& key = kKeys[std::size_t(row)];
+        QString text;
+        if (!ini->ValueExists(kSection, key)) {
+            missing << key;
+            text = isNumberRow(row) ? QStringLiteral("-1") : kMissingText;
+        } else {
+            text = isNumberRow(row) ? QString::number(ini->ReadInteger(kSection, key, -1))
+                                    : ini->ReadString(kSection, key, kMissingText);
+        }
+        fields_.SetText(kControls[std::size_t(row)], text);
         checkRow(row);
     }
-    return true;
+    if (missing.isEmpty())
+        return TTemplateLoad::Loaded;
+    message = IncompleteTemplateText(fileName, missing);
+    return TTemplateLoad::Incomplete;
 }
 
 void TPulserEditor::apply()

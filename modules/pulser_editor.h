@@ -10,7 +10,9 @@
 // nor cut by OK. Numbers outside 0..65535 are wrong, never wrapped.
 
 #include "modules/component_editor.h"
+#include "modules/component_templates.h"
 #include "modules/edit_markers.h"
+#include "modules/status_input_editor.h"
 
 #include <QString>
 
@@ -29,10 +31,11 @@ public:
     // A click on a row's changed marker: the stored value comes back.
     void Revert(int row);
 
-    // Templates hold the values of the copy and its whole block; loading sets the five fields,
-    // whose checks then mark what changed. False when the file could not be written or read.
-    bool SaveTemplate(const QString& path) const;
-    bool LoadTemplate(const QString& path);
+    // Templates ("Pulser" section) hold the values of the copy and, for reference, its whole
+    // block ("~Pulser", "RAW"). Loading sets the five fields, whose checks then mark what
+    // changed; a missing text reads "-error-" and a missing number -1, which is wrong.
+    bool SaveTemplate(const QString& fileName, QString& message) const;
+    TTemplateLoad LoadTemplate(const QString& fileName, QString& message);
 
 protected:
     std::optional<QString> opened() override;

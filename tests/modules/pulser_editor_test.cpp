@@ -118,25 +118,51 @@ TEST_P(PulserEditor, TemplatesCarryTheWholeBlockAndLoadAsChanges)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("P.tovrcc"));
+    QString message;
     type(interval, QStringLiteral("1000"));
-    ASSERT_TRUE(editor.SaveTemplate(path));
+    type(name, QString::fromUtf8("Lüfter"));
+    ASSERT_TRUE(editor.SaveTemplate(path, message));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
-    EXPECT_TRUE(saved.contains("Interval=1000\r\n"));
-    // Bytes past 126 are the block's own, not zeros.
-    EXPECT_TRUE(saved.contains(QByteArray(74 * 2, 'E') + "\r\n"));
+    EXPECT_TRUE(saved.contains("[Pulser]\r\nName=L\xFC"
+                               "fter\r\nInterval=1000\r\nTimeOn=250\r\nActiveText=on\r\n"
+                               "InactiveText=off\r\n"));
+    // Bytes past 126 are the block's own, not zeros, as far as the slot's size.
+    const qsizetype raw = saved.indexOf("[~Pulser]\r\nRAW=") + 15;
+    const QByteArray rawText = saved.mid(raw, saved.indexOf("\r\n", raw) - raw);
+    EXPECT_EQ(rawText.size(), 400);
+    EXPECT_TRUE(rawText.endsWith(QByteArray(143 * 2, 'E')));
 
     auto other = MakeSourceConfiguration();
     other->TOVR_Components[kSlot].ComponentConfigurationBlockSize = 126;
     TPulserEditor second;
     ASSERT_TRUE(second.Open(*other, kSlot));
-    ASSERT_TRUE(second.LoadTemplate(path));
+    ASSERT_EQ(second.LoadTemplate(path, message), TTemplateLoad::Loaded);
     EXPECT_EQ(second.Fields().Text(QStringLiteral("edtInterval")), QStringLiteral("1000"));
     EXPECT_TRUE(second.Markers().OkEnabled());
     ASSERT_FALSE(second.Ok());
     EXPECT_EQ(other->TOVR_Components[kSlot].ComponentConfiguration[17], 1000 & 0xFF);
-    EXPECT_FALSE(second.LoadTemplate(dir.filePath(QStringLiteral("missing.tovrcc"))));
+}
+
+TEST_P(PulserEditor, TemplatesWithMissingOrWrongNumbersMarkTheirRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("partial.tovrcc"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Pulser]\r\nName=P1\r\nTimeOn=70000\r\n[DIN]\r\nName=x\r\n");
+    file.close();
+    QString message;
+    EXPECT_EQ(editor.LoadTemplate(path, message), TTemplateLoad::Incomplete);
+    EXPECT_TRUE(message.contains(QStringLiteral("Interval, ActiveText, InactiveText")));
+    EXPECT_EQ(text(interval), QStringLiteral("-1"));
+    EXPECT_EQ(text(active), QStringLiteral("-error-"));
+    EXPECT_TRUE(editor.Markers().Row(interval).Wrong);
+    EXPECT_TRUE(editor.Markers().Row(timeOn).Wrong);
+    EXPECT_FALSE(editor.Markers().OkEnabled());
+    EXPECT_EQ(editor.LoadTemplate(dir.filePath(QStringLiteral("missing")), message),
+              TTemplateLoad::Failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, PulserEditor, ::testing::Values(4u, 1u));
