@@ -4,6 +4,7 @@
 #include "core/text/format_settings.h"
 #include "modules/edit_validation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,8 +33,12 @@ bool isComplete(const QString& text)
 QString ShortestSingleText(float value)
 {
     const TFormatSettings& settings = RegionalFormatSettings();
+    // Never fewer digits than the whole part has, so that 1100 stays "1100", not "1.1E3".
+    const double magnitude = std::fabs(double(value));
+    const int wholeDigits =
+        std::isfinite(magnitude) && magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
     QString text;
-    for (int digits = 1; digits <= kSingleDigits; ++digits) {
+    for (int digits = std::min(wholeDigits, kSingleDigits); digits <= kSingleDigits; ++digits) {
         text = FloatToStrF(double(value), ffGeneral, digits, 0, settings);
         double read = 0;
         if (NumberOfText(TNumberKind::Real, text, read) && float(read) == value)

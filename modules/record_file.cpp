@@ -1,6 +1,7 @@
 #include "modules/record_file.h"
 
 #include "core/i18n/translate.h"
+#include "core/platform/dialog_service.h"
 #include "core/text/cp1252.h"
 
 #include <QFile>
@@ -27,6 +28,17 @@ TRecordFileError SaveRecordFile(const QString& path, const QByteArray& bytes)
     if (file.write(bytes) != bytes.size() || !file.commit())
         return TRecordFileError::CannotWrite;
     return TRecordFileError::None;
+}
+
+std::optional<QString> AskRecordFileName(bool save, const QString& caption, const QString& filter,
+                                         const QString& suffix)
+{
+    FileRequest request;
+    request.kind = save ? FileDialogKind::Save : FileDialogKind::Open;
+    request.caption = caption;
+    request.filter = filter + QLatin1Char('|');
+    request.defaultSuffix = suffix;
+    return dialogService().askFileName(request);
 }
 
 QString RecordFileErrorText(TRecordFileError error)

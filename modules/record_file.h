@@ -27,6 +27,11 @@ TRecordFileError LoadRecordFile(const QString& path, int size,
     return error;
 }
 
+// Asks for the file to open or save with the dialog service; no value when the user cancelled.
+// `filter` is "description|pattern".
+std::optional<QString> AskRecordFileName(bool save, const QString& caption, const QString& filter,
+                                         const QString& suffix);
+
 // The message for the user, empty for None: "I/O Error, file could not be opened" or "... saved",
 // and a separate one for a file shorter than a record.
 QString RecordFileErrorText(TRecordFileError error);

@@ -11,16 +11,14 @@
 
 #include "evaluation/status_input_configuration.h"
 #include "modules/component_editor.h"
+#include "modules/component_templates.h"
 #include "modules/edit_markers.h"
 
 constexpr std::uint8_t kStatusInputComponentType = 3;
 
 extern const TEditorField kStatusInputFields[12];
 
-// How a template load went.
-enum class TTemplateLoad { Loaded, Incomplete, Failed };
-
-class TDinEditor : public TComponentEditor
+class TDinEditor : public TComponentEditor, public TTemplateEditing
 {
 public:
     // Marker rows: the four texts, the three alarm conditions, the two flags.
@@ -31,15 +29,13 @@ public:
     TDinEditor();
 
     const TStatusInputConfiguration& Record() const { return record_; }
-    const TEditMarkers& Markers() const { return markers_; }
+    const TEditMarkers& Markers() const override { return markers_; }
+    QString TemplateNameControl() const override { return QStringLiteral("edtName"); }
 
     void FieldChanged(const QString& control) override;
 
-    // False with a message when the file could not be written.
-    bool SaveTemplate(const QString& fileName, QString& message) const;
-    // Incomplete (with the message naming the missing keys) fills what is missing with
-    // "-error-" and -1; Failed changes nothing.
-    TTemplateLoad LoadTemplate(const QString& fileName, QString& message);
+    bool SaveTemplate(const QString& fileName, QString& message) const override;
+    TTemplateLoad LoadTemplate(const QString& fileName, QString& message) override;
 
 protected:
     std::optional<QString> opened() override;

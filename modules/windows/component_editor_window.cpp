@@ -73,6 +73,16 @@ void TComponentEditorWindow::reload()
     form_->Load();
 }
 
+void TComponentEditorWindow::limitTextLengths()
+{
+    for (const TEditorField& field : editor_->Fields().Table()) {
+        if (field.Type != TFieldType::Text || field.Max <= 0)
+            continue;
+        if (auto* edit = form_->ControlAs<QLineEdit>(QString::fromLatin1(field.Control)))
+            edit->setMaxLength(int(field.Max));
+    }
+}
+
 bool TComponentEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering and leaving a field may rewrite it (a "0" emptied, a number shown again).

@@ -44,6 +44,8 @@ protected:
     virtual void changed(const QString& control);
     // Shows the logic's state again (after the logic changed fields itself).
     void reload();
+    // Text fields that take no more characters than their block field holds.
+    void limitTextLengths();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

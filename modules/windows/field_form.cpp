@@ -100,9 +100,6 @@ QWidget* TFieldForm::createControl(const TEditorField& field)
     case TFieldType::Integer: {
         auto* edit = new QLineEdit(owner_);
         edit->setFixedWidth(field.Type == TFieldType::Text ? kTextWidth : kNumberWidth);
-        // A text never holds more characters than its block field.
-        if (field.Type == TFieldType::Text && field.Max > 0)
-            edit->setMaxLength(int(field.Max));
         connect(edit, &QLineEdit::textEdited, this, [this, name, edit](const QString& text) {
             const TEditValidation outcome = fields_.Edit(name, text, edit->cursorPosition());
             if (outcome.Text != edit->text()) {
