@@ -1,5 +1,9 @@
 #include "modules/windows/pulser_window.h"
 
+#include "core/i18n/translate.h"
+
+#include <QWidget>
+
 namespace {
 
 std::vector<QString> markerControls()
@@ -16,4 +20,22 @@ TPULSER_ConfigurationWindow::TPULSER_ConfigurationWindow(QWidget* parent)
     : TTemplateEditorWindow(std::make_unique<TPulserEditor>(), "TPULSER_ConfigurationWindow",
                             markerControls(), parent)
 {
+    // The status bar shows these hints under the mouse.
+    const QString context = QStringLiteral("TPULSER_ConfigurationWindow");
+    const std::pair<const char*, QString> hints[] = {
+        {"edtPulserName",
+         translate(context, "Shows the display name for this component. Describes the praktical "
+                            "purpose of this component. Try to describe the pratical purpose in "
+                            "one word.")},
+        {"edtInterval", translate(context, "Time intervall between pulses in millisecounds. ")},
+        {"edtTimeOn", translate(context, "Describes the time the output stays on after each "
+                                         "pulse in millisecound.")},
+        {"edtActiveText", translate(context, "Display while the component is active.")},
+        {"edtInactiveText", translate(context, "Displayed while the component is inactive.")},
+    };
+    for (const auto& [control, hint] : hints) {
+        QWidget* widget = Form().Control(QString::fromLatin1(control));
+        widget->setToolTip(hint);
+        widget->setStatusTip(hint);
+    }
 }
