@@ -7,10 +7,13 @@
 
 #include "core/model/records.h"
 #include "core/text/ini_file.h"
-#include "modules/edit_markers.h"
 
 #include <QString>
 #include <optional>
+
+// How a template load went: Incomplete filled the missing entries with placeholders; Failed
+// changed nothing.
+enum class TTemplateLoad { Loaded, Incomplete, Failed };
 
 // The "@TOVR" section: device generation name, device type, language and byte order.
 void WriteTemplateOrigin(MemIniFile& ini, const TTOVR_ModuleID& module);
@@ -23,24 +26,3 @@ std::optional<MemIniFile> ReadTemplateFile(const QString& fileName, QString& err
 
 // "The template \"%1\" lacks these entries: %2. They were filled with placeholders."
 QString IncompleteTemplateText(const QString& fileName, const QStringList& missingKeys);
-
-// How a template load went.
-enum class TTemplateLoad { Loaded, Incomplete, Failed };
-
-// An editor that checks its rows with markers and keeps templates (status input, pulser).
-class TTemplateEditing
-{
-public:
-    virtual ~TTemplateEditing() = default;
-
-    virtual const TEditMarkers& Markers() const = 0;
-    // The control whose text names the template the dialogs propose.
-    virtual QString TemplateNameControl() const = 0;
-    // False with a message when the file could not be written.
-    virtual bool SaveTemplate(const QString& fileName, QString& message) const = 0;
-    // Incomplete (with the message naming the missing keys) fills what is missing with
-    // "-error-" and -1; Failed changes nothing.
-    virtual TTemplateLoad LoadTemplate(const QString& fileName, QString& message) = 0;
-    // A click on a row's changed marker; editors that revert a row override it.
-    virtual void Revert(int row) { (void)row; }
-};

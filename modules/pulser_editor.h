@@ -18,24 +18,23 @@
 // The controls, by the positions of the block layout; rows of the markers in this order.
 extern const TEditorField kPulserFields[5];
 
-class TPulserEditor : public TComponentEditor, public TTemplateEditing
+class TPulserEditor : public TComponentEditor
 {
 public:
     TPulserEditor();
 
-    const TEditMarkers& Markers() const override { return markers_; }
-    QString TemplateNameControl() const override { return QStringLiteral("edtPulserName"); }
+    const TEditMarkers& Markers() const { return markers_; }
 
     // A row checked after each change.
     void FieldChanged(const QString& control) override;
     // A click on a row's changed marker: the stored value comes back.
-    void Revert(int row) override;
+    void Revert(int row);
 
     // Templates ("Pulser" section) hold the values of the copy and, for reference, its whole
     // block ("~Pulser", "RAW"). Loading sets the five fields, whose checks then mark what
     // changed; a missing text reads "-error-" and a missing number -1, which is wrong.
-    bool SaveTemplate(const QString& fileName, QString& message) const override;
-    TTemplateLoad LoadTemplate(const QString& fileName, QString& message) override;
+    bool SaveTemplate(const QString& fileName, QString& message) const;
+    TTemplateLoad LoadTemplate(const QString& fileName, QString& message);
 
 protected:
     std::optional<QString> opened() override;

@@ -1,7 +1,6 @@
 #include "modules/status_input_editor.h"
 
 #include "core/i18n/translate.h"
-#include "modules/component_templates.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -18,7 +18,7 @@ constexpr std::uint8_t kStatusInputComponentType = 3;
 
 extern const TEditorField kStatusInputFields[12];
 
-class TDinEditor : public TComponentEditor, public TTemplateEditing
+class TDinEditor : public TComponentEditor
 {
 public:
     // Marker rows: the four texts, the three alarm conditions, the two flags.
@@ -29,13 +29,15 @@ public:
     TDinEditor();
 
     const TStatusInputConfiguration& Record() const { return record_; }
-    const TEditMarkers& Markers() const override { return markers_; }
-    QString TemplateNameControl() const override { return QStringLiteral("edtName"); }
+    const TEditMarkers& Markers() const { return markers_; }
 
     void FieldChanged(const QString& control) override;
 
-    bool SaveTemplate(const QString& fileName, QString& message) const override;
-    TTemplateLoad LoadTemplate(const QString& fileName, QString& message) override;
+    // False with a message when the file could not be written.
+    bool SaveTemplate(const QString& fileName, QString& message) const;
+    // Incomplete (with the message naming the missing keys) fills what is missing with
+    // "-error-" and -1; Failed changes nothing.
+    TTemplateLoad LoadTemplate(const QString& fileName, QString& message);
 
 protected:
     std::optional<QString> opened() override;

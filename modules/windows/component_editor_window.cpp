@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,7 +48,13 @@ TComponentEditorWindow::TComponentEditorWindow(std::unique_ptr<TComponentEditor>
         edit->installEventFilter(this);
 }
 
-TComponentEditorWindow::~TComponentEditorWindow() = default;
+TComponentEditorWindow::~TComponentEditorWindow()
+{
+    // The controls outlive the logic they report to while QWidget deletes them.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->removeEventFilter(this);
+    form_->Changed = nullptr;
+}
 
 bool TComponentEditorWindow::Open(TTOVR_Configuration& configuration, int componentIndex)
 {
@@ -81,6 +89,33 @@ void TComponentEditorWindow::limitTextLengths()
         if (auto* edit = form_->ControlAs<QLineEdit>(QString::fromLatin1(field.Control)))
             edit->setMaxLength(int(field.Max));
     }
+}
+
+void TComponentEditorWindow::showMarkers(const TEditMarkers& markers)
+{
+    form_->ShowMarkers(markers);
+    okButton_->setEnabled(markers.OkEnabled());
+    okButton_->setToolTip(markers.OkHint());
+    okButton_->setStatusTip(markers.OkHint());
+    cancelButton_->setToolTip(markers.CancelHint());
+    cancelButton_->setStatusTip(markers.CancelHint());
+}
+
+void TComponentEditorWindow::addStatusBar()
+{
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar"));
+    statusBar_->setSizeGripEnabled(false);
+    main_->addWidget(statusBar_);
+}
+
+bool TComponentEditorWindow::event(QEvent* event)
+{
+    if (statusBar_ && event->type() == QEvent::StatusTip) {
+        statusBar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 bool TComponentEditorWindow::eventFilter(QObject* watched, QEvent* event)

@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QStatusBar;
 class QVBoxLayout;
 
 class TComponentEditorWindow : public QDialog
@@ -46,6 +47,11 @@ protected:
     void reload();
     // Text fields that take no more characters than their block field holds.
     void limitTextLengths();
+    // The row markers, and OK enabled only while they allow it, with their hints.
+    void showMarkers(const TEditMarkers& markers);
+    // A status bar under the buttons that shows the hint under the mouse.
+    void addStatusBar();
+    bool event(QEvent* event) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,6 +66,7 @@ private:
     void okClick();
 
     TFieldForm* form_;
+    QStatusBar* statusBar_ = nullptr;
     QPushButton* cancelButton_;
     QPushButton* okButton_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/i18n/translate.h"
 
+#include <QHBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -17,9 +18,28 @@ std::vector<QString> markerControls()
 } // namespace
 
 TPULSER_ConfigurationWindow::TPULSER_ConfigurationWindow(QWidget* parent)
-    : TTemplateEditorWindow(std::make_unique<TPulserEditor>(), "TPULSER_ConfigurationWindow",
-                            markerControls(), parent)
+    : TComponentEditorWindow(std::make_unique<TPulserEditor>(), "TPULSER_ConfigurationWindow",
+                             "Cancel", "OK", parent)
 {
+    Form().AddMarkers(markerControls());
+    Form().MarkerClicked = [this](int row) {
+        Pulser().Revert(row);
+        reload();
+        showMarkers(Pulser().Markers());
+    };
+    addStatusBar();
+    templates_ = new TTemplateButtons(
+        *this, *buttons_,
+        {.Save = [this](const QString& file,
+                        QString& message) { return Pulser().SaveTemplate(file, message); },
+         .Load = [this](const QString& file,
+                        QString& message) { return Pulser().LoadTemplate(file, message); },
+         .DisplayName = [this] { return Editor().Fields().Text(QStringLiteral("edtPulserName")); },
+         .Loaded =
+             [this] {
+                 reload();
+                 showMarkers(Pulser().Markers());
+             }});
     // The status bar shows these hints under the mouse.
     const QString context = QStringLiteral("TPULSER_ConfigurationWindow");
     const std::pair<const char*, QString> hints[] = {
@@ -38,4 +58,14 @@ TPULSER_ConfigurationWindow::TPULSER_ConfigurationWindow(QWidget* parent)
         widget->setToolTip(hint);
         widget->setStatusTip(hint);
     }
+}
+
+void TPULSER_ConfigurationWindow::opened()
+{
+    showMarkers(Pulser().Markers());
+}
+
+void TPULSER_ConfigurationWindow::changed(const QString&)
+{
+    showMarkers(Pulser().Markers());
 }

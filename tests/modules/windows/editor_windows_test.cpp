@@ -320,13 +320,13 @@ TEST(StatusInputWindow, TemplatesLoadFromTheFolderTheMenuLists)
     ScriptedDialogService dialogs;
     auto source = StatusInput();
     TDIN_ConfigurationWindow window;
-    window.TemplateFolder = [&folder] { return folder.path(); };
+    window.Templates().TemplateFolder = [&folder] { return folder.path(); };
     ASSERT_TRUE(window.Open(*source, kSlot));
     Retype(window, "edtTextActive", QStringLiteral("Öffnen"));
     Find<QComboBox>(window, "cbbAlarmTransitionsOutputIndex")->activated(1);
     const QString saved = folder.filePath(QStringLiteral("cellar.DIN.tovrcc"));
     dialogs.queueFileName(saved);
-    window.btnTemplateSaveClick();
+    window.Templates().btnTemplateSaveClick();
     ASSERT_TRUE(QFile::exists(saved))
         << dialogs.messageTexts().join(QLatin1Char('\n')).toStdString();
     QFile file(saved);
@@ -343,10 +343,10 @@ TEST(StatusInputWindow, TemplatesLoadFromTheFolderTheMenuLists)
     auto target = StatusInput();
     target->TOVR_Components[0].ComponentAvailability = 0;
     ASSERT_TRUE(window.Open(*target, kSlot));
-    window.pmTemplateListPopup();
-    ASSERT_EQ(window.TemplateMenu()->actions().size(), 1);
-    EXPECT_EQ(window.TemplateMenu()->actions()[0]->text(), QStringLiteral("cellar"));
-    window.TemplateMenu()->actions()[0]->trigger();
+    window.Templates().pmTemplateListPopup();
+    ASSERT_EQ(window.Templates().TemplateMenu()->actions().size(), 1);
+    EXPECT_EQ(window.Templates().TemplateMenu()->actions()[0]->text(), QStringLiteral("cellar"));
+    window.Templates().TemplateMenu()->actions()[0]->trigger();
     EXPECT_EQ(Find(window, "edtTextActive")->text(), QStringLiteral("Öffnen"));
     EXPECT_EQ(Find<QComboBox>(window, "cbbAlarmTransitionsOutputIndex")->currentIndex(), -1);
     EXPECT_TRUE(window.OkButton()->isEnabled());
@@ -380,7 +380,7 @@ TEST(StatusInputWindow, ABadOrShortTemplateIsReported)
         SCOPED_TRACE(c.messagePart);
         dialogs.clear();
         dialogs.queueFileName(c.fileName);
-        window.btnLoadClick();
+        window.Templates().btnLoadClick();
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_TRUE(dialogs.messages()[0].text.contains(QString::fromLatin1(c.messagePart)));
         EXPECT_EQ(Find(window, "edtName")->text(), QString::fromLatin1(c.name));
@@ -390,7 +390,7 @@ TEST(StatusInputWindow, ABadOrShortTemplateIsReported)
     // Saving into a folder that does not exist fails and says so.
     dialogs.clear();
     dialogs.queueFileName(folder.filePath(QStringLiteral("no/such/folder/x.DIN.tovrcc")));
-    window.btnTemplateSaveClick();
+    window.Templates().btnTemplateSaveClick();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("could not be saved")));
 }

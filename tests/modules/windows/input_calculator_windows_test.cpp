@@ -182,19 +182,19 @@ TEST(PulserWindow, SavesAndLoadsTemplatesThroughTheDialogs)
     ScriptedDialogService dialogs;
     auto configuration = Pulser();
     TPULSER_ConfigurationWindow window;
-    window.TemplateFolder = [&folder] { return folder.path(); };
+    window.Templates().TemplateFolder = [&folder] { return folder.path(); };
     ASSERT_TRUE(window.Open(*configuration, kSlot));
     window.show();
     Retype(window, "edtActiveText", QStringLiteral("running"));
     const QString path = folder.filePath(QStringLiteral("Fan.tovrcc"));
     dialogs.queueFileName(path);
-    window.btnTemplateSaveClick();
+    window.Templates().btnTemplateSaveClick();
     ASSERT_TRUE(QFile::exists(path));
 
     ASSERT_TRUE(window.Open(*configuration, kSlot));
     EXPECT_FALSE(window.OkButton()->isEnabled());
     dialogs.queueFileName(path);
-    window.btnLoadClick();
+    window.Templates().btnLoadClick();
     EXPECT_EQ(Find(window, "edtActiveText")->text(), QStringLiteral("running"));
     EXPECT_TRUE(window.OkButton()->isEnabled());
     EXPECT_TRUE(dialogs.messages().empty());

@@ -1,0 +1,67 @@
+#pragma once
+// The template buttons of the editors that carry component templates (status input, pulser):
+// "Load" with a drop-down of the templates in the template folder, and "Save As Template". The
+// dialogs go through the dialog service and start in the template folder with a proposed name;
+// the drop-down lists the folder's templates of the component (caption: the name up to its first
+// point) and loads from that same folder. A failed save or load, and a template that lacked
+// entries, are reported once.
+//
+//     templates_ = new TTemplateButtons(*this, *buttons_, {
+//         .Save = [this](const QString& file, QString& message) { return logic().SaveTemplate(file,
+//         message); }, .Load = [this](const QString& file, QString& message) { return
+//         logic().LoadTemplate(file, message); }, .DisplayName = [this] { return
+//         Editor().Fields().Text("edtPulserName"); }, .Loaded = [this] { reload();
+//         showMarkers(logic().Markers()); }});
+
+#include "modules/component_templates.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TComponentEditorWindow;
+
+class TTemplateButtons : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        std::function<bool(const QString& fileName, QString& message)> Save;
+        std::function<TTemplateLoad(const QString& fileName, QString& message)> Load;
+        // The name the save dialog proposes the file after.
+        std::function<QString()> DisplayName;
+        // After a load filled the fields.
+        std::function<void()> Loaded;
+    };
+
+    // Puts the two buttons at the start of `row`.
+    TTemplateButtons(TComponentEditorWindow& window, QBoxLayout& row, Hooks hooks);
+
+    // The folder of the user's templates.
+    std::function<QString()> TemplateFolder;
+
+    void btnTemplateSaveClick();
+    void btnLoadClick();
+    // Fills the drop-down with the templates of the folder.
+    void pmTemplateListPopup();
+    QMenu* TemplateMenu() const { return templateMenu_; }
+
+private:
+    std::optional<QString> chooseTemplate(bool save);
+    void loadTemplate(const QString& fileName);
+    QString folder() const;
+    QString extension() const;
+
+    TComponentEditorWindow& window_;
+    Hooks hooks_;
+    QPushButton* saveButton_;
+    QToolButton* loadButton_;
+    QMenu* templateMenu_;
+};
