@@ -11,15 +11,15 @@ bool TComponentEditor::Open(TTOVR_Configuration& configuration, int componentInd
 {
     refusal_.clear();
     if (componentIndex < 0 || componentIndex >= kComponentSlots ||
-        configuration.TOVR_Components[std::size_t(componentIndex)].ComponentType !=
-            componentType_) {
+        !accepts(configuration.TOVR_Components[std::size_t(componentIndex)].ComponentType)) {
         refusal_ = translate(QStringLiteral("*"), "The component is not of the editor's type.");
         return false;
     }
     configuration_ = &configuration;
     index_ = std::size_t(componentIndex);
     fields_ = TEditorFields(fields_.Table());
-    caption_ = ComponentTypeName(componentType_) + QStringLiteral(": ") + component().ComponentName;
+    caption_ = ComponentTypeName(std::uint8_t(component().ComponentType)) + QStringLiteral(": ") +
+               component().ComponentName;
     if (std::optional<QString> refusal = opened()) {
         refusal_ = *refusal;
         configuration_ = nullptr;

@@ -51,10 +51,17 @@ public:
 protected:
     TComponentEditor(std::uint8_t componentType, std::span<const TEditorField> table);
 
+    // The component types the editor opens; the one it was made for unless it edits several.
+    virtual bool accepts(std::uint32_t componentType) const
+    {
+        return componentType == componentType_;
+    }
     // Decodes the slot and fills the fields; a text to refuse the slot.
     virtual std::optional<QString> opened() = 0;
     virtual void apply() = 0;
 
+    // An editor whose caption says more than type and name sets its own in opened().
+    void setCaption(const QString& caption) { caption_ = caption; }
     TTOVR_Configuration& configuration() { return *configuration_; }
     const TTOVR_Configuration& configuration() const { return *configuration_; }
     TComponentInformation& component() { return configuration_->TOVR_Components[index_]; }

@@ -129,8 +129,13 @@ void TEditorFields::SetText(const QString& control, const QString& text)
 
 void TEditorFields::SetNumber(const QString& control, double value)
 {
+    SetNumber(control, value, NumberText(Field(control), value));
+}
+
+void TEditorFields::SetNumber(const QString& control, double value, const QString& text)
+{
     State& s = state(control);
-    s.Text = s.LastValid = NumberText(Field(control), value);
+    s.Text = s.LastValid = text;
     s.Stored = value;
 }
 

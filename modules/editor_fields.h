@@ -84,6 +84,8 @@ public:
     void SetText(const QString& control, const QString& text);
     // Rewrites a number field from a value in its format; reads give `value` back.
     void SetNumber(const QString& control, double value);
+    // The same with a text of the program's own that stands for `value` ("2^15").
+    void SetNumber(const QString& control, double value, const QString& text);
 
     bool Checked(const QString& control) const;
     void SetChecked(const QString& control, bool checked);

@@ -5,6 +5,9 @@
 #include "instrument/configuration_transfer.h"
 #include "instrument/instrument_operations.h"
 #include "instrument/instrument_session.h"
+#include "modules/windows/analogue_input_window.h"
+#include "modules/windows/calculator_window.h"
+#include "modules/windows/pulser_window.h"
 #include "modules/windows/regulator_window.h"
 #include "modules/windows/status_input_window.h"
 #include "modules/windows/transmitter_window.h"
@@ -29,6 +32,12 @@ const TEditorWindowType kEditorWindows[] = {
     {kStatusInputComponentType, create<TDIN_ConfigurationWindow>},
     {kRegulatorComponentType, create<TVREG_ConfigurationWindow>},
     {kTransmitterComponentType, create<TTRMT_ConfigurationWindow>},
+    {ctAnalogue8Bit, create<TAIN_ConfigurationWindow>},
+    {ctAnalogue12Bit, create<TAIN_ConfigurationWindow>},
+    {ctCounter, create<TAIN_ConfigurationWindow>},
+    {ctInternalSensor, create<TAIN_ConfigurationWindow>},
+    {ctPulser, create<TPULSER_ConfigurationWindow>},
+    {ctCalculator, create<TCALC_ConfigurationWindow>},
 };
 
 QString shared(const char* source)

@@ -81,6 +81,16 @@ void TComponentEditorWindow::reload()
     form_->Load();
 }
 
+void TComponentEditorWindow::limitTextLengths()
+{
+    for (const TEditorField& field : editor_->Fields().Table()) {
+        if (field.Type != TFieldType::Text || field.Max <= 0)
+            continue;
+        if (auto* edit = form_->ControlAs<QLineEdit>(QString::fromLatin1(field.Control)))
+            edit->setMaxLength(int(field.Max));
+    }
+}
+
 void TComponentEditorWindow::showMarkers(const TEditMarkers& markers)
 {
     form_->ShowMarkers(markers);

@@ -45,6 +45,8 @@ protected:
     virtual void changed(const QString& control);
     // Shows the logic's state again (after the logic changed fields itself).
     void reload();
+    // Text fields that take no more characters than their block field holds.
+    void limitTextLengths();
     // The row markers, and OK enabled only while they allow it, with their hints.
     void showMarkers(const TEditMarkers& markers);
     // A status bar under the buttons that shows the hint under the mouse.

@@ -32,6 +32,9 @@ TABLES = [
     ('instrument/error_texts.cpp', 'kErrorTexts', (1,)),
     ('core/model/records.cpp', 'kComponentTypeNames', None),
     ('modules/transmitter_editor.cpp', 'kTransmitterFields', (1, 6)),
+    ('modules/analogue_input_editor.cpp', 'kAnalogueInputFields', (1, 6)),
+    ('modules/pulser_editor.cpp', 'kPulserFields', (1, 6)),
+    ('modules/calculator_editor.cpp', 'kCalculatorFields', (1, 6)),
     ('modules/regulator_editor.cpp', 'kRegulatorFields', (1, 6)),
     ('modules/status_input_editor.cpp', 'kStatusInputFields', (1, 6)),
 ]

@@ -10,6 +10,9 @@
 #include "instrument/command_exchange.h"
 #include "instrument/configuration_transfer.h"
 #include "instrument/login_registry.h"
+#include "modules/analogue_input_editor.h"
+#include "modules/calculator_editor.h"
+#include "modules/pulser_editor.h"
 #include "modules/regulator_editor.h"
 #include "modules/status_input_editor.h"
 #include "modules/transmitter_editor.h"
@@ -49,6 +52,8 @@ struct RoundTrip
     std::function<void(FieldWriter&)> expect;
     // Old generations have no such slot (a later regulator revision).
     bool type4Only = false;
+    // The slot's hardware capability (a calculator's sources and coefficients).
+    std::uint64_t capability = 0;
 };
 
 Bytes Text(const char* text)
@@ -98,6 +103,37 @@ void FillStatusInput(FieldWriter& block)
     block.byte(80, 0).byte(81, 0xFF).byte(82, 127).byte(83, 2);
 }
 
+// A sensor input: range, names, A0..A3, alarm levels, outputs, flags.
+std::function<void(FieldWriter&)> FillSensor(std::uint8_t input, std::array<float, 4> a)
+{
+    return [input, a](FieldWriter& block) {
+        block.byte(0, input).raw(1, Text("Probe")).raw(18, Text("Pressure")).raw(35, Text("hPa"));
+        block.byte(44, 0);
+        for (int i = 0; i < 4; ++i)
+            block.single(45 + 4 * i, a[std::size_t(i)]);
+        block.single(61, 0.3f).single(65, 1100.0f).byte(69, 0).byte(70, 127).byte(71, 1);
+    };
+}
+
+void FillPulser(FieldWriter& block)
+{
+    block.raw(1, Text("Fan")).int32(17, 500).int32(21, 100);
+    block.raw(25, Text("on")).raw(41, Text("off"));
+}
+
+void FillCalculator(FieldWriter& block)
+{
+    block.raw(0, Text("Rn")).raw(17, Text("Potential")).raw(34, Text("kBq")).byte(43, 0);
+    block.byte(44, 0).byte(45, 0).byte(46, 5).byte(47, 0);
+    block.single(48, 0.1f).single(52, 2.0f).single(56, 1e-7f);
+}
+
+void Choose(TComponentEditor& editor, const char* control, int item)
+{
+    editor.Fields().Select(QString::fromLatin1(control), item);
+    editor.FieldChanged(QString::fromLatin1(control));
+}
+
 const RoundTrip kRoundTrips[] = {
     {"transmitter revision 1: a factor typed with a comma", kTransmitterComponentType, 1, 69,
      FillTransmitter, [](TComponentEditor& e) { Type(e, "UnitFactorEdit", "2,5"); },
@@ -119,6 +155,25 @@ const RoundTrip kRoundTrips[] = {
     {"status input: a longer name", kStatusInputComponentType, 0, 84, FillStatusInput,
      [](TComponentEditor& e) { Type(e, "edtName", "Back door"); },
      [](FieldWriter& b) { b.raw(0, Text("Back door")); }},
+    {"analogue input type 1: the quadratic transfer function", ctAnalogue8Bit, 0, 72,
+     FillSensor(2, {0.5f, 1e-7f, 0.1f, 0}),
+     [](TComponentEditor& e) { Choose(e, "TransferFunctionComboBox", tfQuadratic); },
+     [](FieldWriter& b) { b.byte(44, tfQuadratic); }},
+    {"analogue input type 2: the upper range value of 4 ... 20mA", ctAnalogue12Bit, 0, 72,
+     FillSensor(5, {-25, 6.25f, 0, 0}), [](TComponentEditor& e) { Type(e, "RangeHiEdit", "200"); },
+     [](FieldWriter& b) { b.single(45, -50.0f).single(49, 12.5f); }},
+    {"analogue input type 4: a lower alarm level typed with a comma", ctCounter, 0, 72,
+     FillSensor(1, {0, 1, 0, 0}), [](TComponentEditor& e) { Type(e, "CmpWindowLoEdit", "1,5"); },
+     [](FieldWriter& b) { b.single(61, 1.5f); }},
+    {"analogue input type 10: two points over 0 ... 2^15", ctInternalSensor, 0, 72,
+     FillSensor(1, {0, 1, 0, 0}), [](TComponentEditor& e) { Type(e, "RangeHiEdit", "65536"); },
+     [](FieldWriter& b) { b.single(49, 2.0f); }},
+    {"pulser: a new interval", ctPulser, 0, 120, FillPulser,
+     [](TComponentEditor& e) { Type(e, "edtInterval", "1000"); },
+     [](FieldWriter& b) { b.int32(17, 1000); }},
+    {"calculator: k1 typed with a comma", ctCalculator, 0, 60, FillCalculator,
+     [](TComponentEditor& e) { static_cast<TCalculatorEditor&>(e).EditCoefficient(1, "1,5", 3); },
+     [](FieldWriter& b) { b.single(52, 1.5f); }, false, CalculatorCapability(2, 3)},
 };
 
 std::unique_ptr<TComponentEditor> EditorFor(std::uint32_t componentType)
@@ -130,6 +185,15 @@ std::unique_ptr<TComponentEditor> EditorFor(std::uint32_t componentType)
         return std::make_unique<TVregEditor>();
     case kStatusInputComponentType:
         return std::make_unique<TDinEditor>();
+    case ctAnalogue8Bit:
+    case ctAnalogue12Bit:
+    case ctCounter:
+    case ctInternalSensor:
+        return std::make_unique<TAnalogueInputEditor>();
+    case ctPulser:
+        return std::make_unique<TPulserEditor>();
+    case ctCalculator:
+        return std::make_unique<TCalculatorEditor>();
     }
     return nullptr;
 }
@@ -157,12 +221,14 @@ QJsonObject Scenario(const RoundTrip& row, const Generation& generation)
         QJsonObject{{"slot", 0}, {"type", 13}, {"name", "Relay"}, {"availability", 8}});
     components.append(
         QJsonObject{{"slot", 5}, {"type", 13}, {"name", "Horn"}, {"availability", 8}});
-    components.append(
-        QJsonObject{{"slot", kSlot},
-                    {"type", int(row.componentType)},
-                    {"name", "EDIT"},
-                    {"revision", int(row.revision)},
-                    {"configuration", Hex(ScenarioBlock(row, generation.byteOrder))}});
+    QJsonObject edited{{"slot", kSlot},
+                       {"type", int(row.componentType)},
+                       {"name", "EDIT"},
+                       {"revision", int(row.revision)},
+                       {"configuration", Hex(ScenarioBlock(row, generation.byteOrder))}};
+    if (row.capability)
+        edited.insert(QStringLiteral("hardware_capability"), qint64(row.capability));
+    components.append(edited);
     return QJsonObject{{"device_type", int(generation.deviceType)},
                        {"identification", QJsonObject{{"serial", 4321}, {"firmware_version", 9}}},
                        {"components", components}};

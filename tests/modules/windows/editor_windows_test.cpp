@@ -4,6 +4,7 @@
 
 #include "config_blocks.h"
 #include "core/text/format_settings.h"
+#include "editor_window_helpers.h"
 #include "modules/windows/regulator_window.h"
 #include "modules/windows/status_input_window.h"
 #include "modules/windows/transmitter_window.h"
@@ -28,22 +29,6 @@
 namespace {
 
 constexpr int kSlot = 2;
-
-template <typename Widget = QLineEdit> Widget* Find(QWidget& window, const char* name)
-{
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-void Retype(QWidget& window, const char* name, const QString& text)
-{
-    QLineEdit* edit = Find(window, name);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
 
 Bytes BlockBytes(const TTOVR_Configuration& configuration, int from, int to)
 {
