@@ -7,6 +7,7 @@
 #include "instrument/instrument_session.h"
 #include "modules/windows/analogue_input_window.h"
 #include "modules/windows/calculator_window.h"
+#include "modules/windows/i2c_window.h"
 #include "modules/windows/pulser_window.h"
 #include "modules/windows/regulator_window.h"
 #include "modules/windows/status_input_window.h"
@@ -59,7 +60,8 @@ std::unique_ptr<TComponentEditorWindow> CreateEditorWindow(std::uint8_t componen
 
 bool HasEditorWindow(std::uint8_t componentType)
 {
-    return std::any_of(std::begin(kEditorWindows), std::end(kEditorWindows),
+    return componentType == ctI2cSensor ||
+           std::any_of(std::begin(kEditorWindows), std::end(kEditorWindows),
                        [componentType](const TEditorWindowType& type) {
                            return type.ComponentType == componentType;
                        });
@@ -86,6 +88,17 @@ TResultCode EditComponentConfiguration(TInstrumentOperations& operations,
         return kResultInvalidComponentIndex;
     }
     const TComponentInformation& component = read->TOVR_Components[std::size_t(componentIndex)];
+    if (component.ComponentType == ctI2cSensor) {
+        // No encoder writes an I2C block back: its editor is the "*.i2c" file editor, opened on
+        // the sensor's configuration as read, so that it can be kept in a file.
+        auto configuration = std::make_unique<TI2cSensorConfiguration>();
+        DecodeI2cSensorConfiguration(component, *configuration, read->TOVR_ModuleID.Language,
+                                     read->TOVR_ModuleID.ByteOrder);
+        TI2C_ConfigurationWindow window(parent);
+        window.FillI2cConfigurationDialog(*configuration);
+        window.exec();
+        return kResultCancelled;
+    }
     std::unique_ptr<TComponentEditorWindow> window =
         CreateEditorWindow(std::uint8_t(component.ComponentType), parent);
     if (!window) {

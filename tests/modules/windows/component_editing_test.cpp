@@ -4,30 +4,36 @@
 
 #include "instrument/command_exchange.h"
 #include "instrument/configuration_transfer.h"
+#include "instrument/instrument_commands.h"
 #include "instrument/instrument_session.h"
 #include "instrument/login_registry.h"
 #include "modules/windows/component_editing.h"
+#include "modules/windows/i2c_window.h"
 #include "tests/instrument/operations_fake_list.h"
 #include "tests/instrument/test_timeouts.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/simulator/simulator_process.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kDevice = QStringLiteral("5-4-4321");
 constexpr int kTransmitterSlot = 1;
+constexpr int kI2cSlot = 2;
 
 QJsonObject Scenario()
 {
     QJsonArray components;
     components.append(
         QJsonObject{{"slot", 0}, {"type", 13}, {"name", "Relay"}, {"availability", 8}});
+    components.append(QJsonObject{{"slot", kI2cSlot}, {"type", 14}, {"name", "Climate"}});
     // A transmitter of revision 2 named "Flow" with unit factor 1.
     components.append(QJsonObject{
         {"slot", kTransmitterSlot},
@@ -40,6 +46,17 @@ QJsonObject Scenario()
                        {"identification", QJsonObject{{"serial", 4321}, {"firmware_version", 9}}},
                        {"components", components}};
 }
+
+// The simulated instrument of the scenario and the instrument access the entry goes through.
+struct InstrumentRig
+{
+    SimulatorProcess simulator{Scenario()};
+    TTcpIpConnection connection{PatientTimeouts()};
+    TLoginRegistry logins;
+    TCommandExchange exchange{connection, logins};
+    TInstrumentOperations operations{exchange};
+    FakeInstrumentList list;
+};
 
 struct Case
 {
@@ -67,14 +84,11 @@ TEST(ComponentEditing, ReadsEditsAndWritesBackOnlyWhatTheUserConfirmed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SimulatorProcess simulator(Scenario());
-        ASSERT_TRUE(simulator.start()) << simulator.failure().toStdString();
-        TTcpIpConnection connection{PatientTimeouts()};
-        TLoginRegistry logins;
-        TCommandExchange exchange(connection, logins);
-        TInstrumentOperations operations(exchange);
-        FakeInstrumentList list;
-        list.add(kDevice, {.port = simulator.port()});
+        InstrumentRig rig;
+        ASSERT_TRUE(rig.simulator.start()) << rig.simulator.failure().toStdString();
+        rig.list.add(kDevice, {.port = rig.simulator.port()});
+        TInstrumentOperations& operations = rig.operations;
+        FakeInstrumentList& list = rig.list;
         ScriptedDialogService dialogs;
         dialogs.queueAnswer(c.answer);
 
@@ -107,6 +121,35 @@ TEST(ComponentEditing, ReadsEditsAndWritesBackOnlyWhatTheUserConfirmed)
             after->TOVR_Components[kTransmitterSlot].ComponentConfiguration;
         const QByteArray name(reinterpret_cast<const char*>(block.data()), 5);
         EXPECT_EQ(name, c.written ? QByteArray("Gas\0\0", 5) : QByteArray("Flow\0", 5));
+    }
+}
+
+// No encoder writes an I2C block: its editor is the "*.i2c" file editor, opened on the sensor's
+// configuration as read, and nothing goes back to the instrument.
+TEST(ComponentEditing, AnI2cSensorOpensItsFileEditorAndWritesNothing)
+{
+    InstrumentRig rig;
+    ASSERT_TRUE(rig.simulator.start()) << rig.simulator.failure().toStdString();
+    rig.list.add(kDevice, {.port = rig.simulator.port()});
+    ScriptedDialogService dialogs;
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TI2C_ConfigurationWindow*>(QApplication::activeModalWidget());
+        shown = window != nullptr;
+        if (window)
+            window->accept();
+    });
+    EXPECT_TRUE(HasEditorWindow(14));
+    EXPECT_EQ(EditComponentConfiguration(rig.operations, &rig.list, kDevice, kI2cSlot, nullptr),
+              kResultCancelled);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messageTexts().join(';').toStdString();
+    for (const QByteArray& request : rig.simulator.requests()) {
+        const int command = request.isEmpty() ? -1 : std::uint8_t(request[0]);
+        for (const int write :
+             {kCmdWriteConfiguration, kCmdWriteExtConfiguration, kCmdWriteChunkedConfiguration})
+            EXPECT_NE(command, write);
     }
 }
 

@@ -232,9 +232,13 @@ TEST_F(MainWindowLiveValues, AnUpdateButtonReadsItsValueWithinItsOwnReservation)
 TEST_F(MainWindowLiveValues, TheEditorEntryFollowsTheInstalledHook)
 {
     action("acComponentList")->trigger();
-    // The program's own hook: a counter has no editor, so its panel has no menu.
-    EXPECT_EQ(components().componentPanels()[1]->createContextMenu(), nullptr);
+    // The program's own hook: the analogue inputs have their editor.
+    std::unique_ptr<QMenu> own(components().componentPanels().front()->createContextMenu());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->actions().value(0)->text(), "Edit configuration...");
+    // No hook: no menu at all.
     components().setComponentEditorHook({});
+    action("acComponentList")->trigger();
     EXPECT_EQ(components().componentPanels().front()->createContextMenu(), nullptr);
 
     std::vector<std::pair<QString, int>> opened;
