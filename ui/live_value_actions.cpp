@@ -61,6 +61,9 @@ TLiveValueActions::TLiveValueActions(TMainWindowHost& host) : TMainController(ho
         if (type > 0xFF || !HasEditorWindow(static_cast<std::uint8_t>(type)))
             return {};
         return [this](const QString& devId, std::uint8_t componentIndex) {
+            // The list stays usable while another operation holds the instrument link.
+            if (this->host().actionState().operationRunning())
+                return;
             EditComponentConfiguration(services().instruments.operations,
                                        &services().instruments.instrumentList, devId,
                                        componentIndex, componentList_);

@@ -260,6 +260,22 @@ TEST_F(MainWindowLiveValues, TheEditorEntryFollowsTheInstalledHook)
     EXPECT_EQ(opened, (std::vector<std::pair<QString, int>>{{kDevice, 32}}));
 }
 
+TEST_F(MainWindowLiveValues, TheEditorEntryStartsNothingWhileAnotherOperationRuns)
+{
+    action("acComponentList")->trigger();
+    std::unique_ptr<QMenu> menu(components().componentPanels().front()->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    const QStringList callsBefore = serviceCalls();
+    const std::size_t requestsBefore = simulator_->requests().size();
+
+    window_->DisableDeviceActions(); // as an operation does while it runs
+    menu->actions()[0]->trigger();
+
+    EXPECT_EQ(serviceCalls(), callsBefore);
+    EXPECT_EQ(simulator_->requests().size(), requestsBefore);
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.messageTexts().join('|').toStdString();
+}
+
 TEST_F(MainWindowLiveValues, ARescanRunsWithoutNodesOfTheValuesItReplaces)
 {
     action("acRecentValues")->trigger();
