@@ -26,6 +26,24 @@ struct Extent
     }
 };
 
+// The first value in the shown range starts the extent whatever its Deviation, so that a range
+// holding only values below a detection limit still gets a scale around them: its mean, or the
+// smaller and larger of its minimum and maximum where the track draws more than the means.
+// Results that could not be computed hold no number and start nothing.
+void startExtent(Extent& extent, const TTrackValue& value, std::uint8_t lineStyle)
+{
+    const TResult& r = value.Result;
+    if (lineStyle == kLineStyleLine || lineStyle == kLineStyleMarks) {
+        if ((value.NotComputed & kNotComputedMean) == 0)
+            extent.widen(r.MeanValue);
+        return;
+    }
+    if ((value.NotComputed & kNotComputedMinimum) == 0)
+        extent.widen(r.Minimum);
+    if ((value.NotComputed & kNotComputedMaximum) == 0)
+        extent.widen(r.Maximum);
+}
+
 // What one value adds to the scale of its track: its mean, with its error bars or its minimum
 // and maximum where the track draws them. A value below a detection limit (Deviation -1) and a
 // value whose results could not be computed add nothing.
@@ -249,6 +267,8 @@ void TDiagramInteraction::AutoScaleTracks()
         const TDeviationScale deviationScale = TrackDeviationScale(state_.content, track);
         Extent extent;
         const auto widen = [&](const TTrackValue& value) {
+            if (!extent.found)
+                startExtent(extent, value, track.Style.LineStyle);
             widenByValue(extent, value, track.Style.LineStyle, deviationScale);
         };
         if (i < state_.holders.size() && state_.holders[i]) {
