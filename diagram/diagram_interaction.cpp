@@ -250,6 +250,24 @@ std::optional<TTimeSpan> TDiagramInteraction::RightClickRange(TDateTime t) const
     return TTimeSpan{std::max(low, MinDate), std::min(high, MaxDate), true};
 }
 
+std::optional<TTrackValue> TDiagramInteraction::ValueToOpen(const TTrackPlotInput& placed, int X,
+                                                            int Y)
+{
+    const auto index = static_cast<std::size_t>(SelectedTrackIndex);
+    const TTrackList& list = tracks();
+    if (SelectedTrackIndex < 0 || index >= list.size())
+        return std::nullopt;
+    if (isChecked(SelectedTrackIndex) && index < state_.holders.size() && state_.holders[index]) {
+        if (const TTrackValue* drawn =
+                NearestPlottedValue(*state_.holders[index], placed, X, Y, kPickRadius))
+            return *drawn;
+    }
+    TTrackValue value;
+    if (!FindTrackValueAtOrAfter(list[index].get(), TimeAtX(placed.space, X), value))
+        return std::nullopt;
+    return value;
+}
+
 void TDiagramInteraction::AutoScaleTracks()
 {
     const TTrackList& list = tracks();
