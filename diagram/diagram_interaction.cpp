@@ -26,6 +26,24 @@ struct Extent
     }
 };
 
+// The first value in the shown range starts the extent whatever its Deviation, so that a range
+// holding only values below a detection limit still gets a scale around them: its mean, or the
+// smaller and larger of its minimum and maximum where the track draws more than the means.
+// Results that could not be computed hold no number and start nothing.
+void startExtent(Extent& extent, const TTrackValue& value, std::uint8_t lineStyle)
+{
+    const TResult& r = value.Result;
+    if (lineStyle == kLineStyleLine || lineStyle == kLineStyleMarks) {
+        if ((value.NotComputed & kNotComputedMean) == 0)
+            extent.widen(r.MeanValue);
+        return;
+    }
+    if ((value.NotComputed & kNotComputedMinimum) == 0)
+        extent.widen(r.Minimum);
+    if ((value.NotComputed & kNotComputedMaximum) == 0)
+        extent.widen(r.Maximum);
+}
+
 // What one value adds to the scale of its track: its mean, with its error bars or its minimum
 // and maximum where the track draws them. A value below a detection limit (Deviation -1) and a
 // value whose results could not be computed add nothing.
@@ -232,6 +250,24 @@ std::optional<TTimeSpan> TDiagramInteraction::RightClickRange(TDateTime t) const
     return TTimeSpan{std::max(low, MinDate), std::min(high, MaxDate), true};
 }
 
+std::optional<TTrackValue> TDiagramInteraction::ValueToOpen(const TTrackPlotInput& placed, int X,
+                                                            int Y)
+{
+    const auto index = static_cast<std::size_t>(SelectedTrackIndex);
+    const TTrackList& list = tracks();
+    if (SelectedTrackIndex < 0 || index >= list.size())
+        return std::nullopt;
+    if (isChecked(SelectedTrackIndex) && index < state_.holders.size() && state_.holders[index]) {
+        if (const TTrackValue* drawn =
+                NearestPlottedValue(*state_.holders[index], placed, X, Y, kPickRadius))
+            return *drawn;
+    }
+    TTrackValue value;
+    if (!FindTrackValueAtOrAfter(list[index].get(), TimeAtX(placed.space, X), value))
+        return std::nullopt;
+    return value;
+}
+
 void TDiagramInteraction::AutoScaleTracks()
 {
     const TTrackList& list = tracks();
@@ -249,6 +285,8 @@ void TDiagramInteraction::AutoScaleTracks()
         const TDeviationScale deviationScale = TrackDeviationScale(state_.content, track);
         Extent extent;
         const auto widen = [&](const TTrackValue& value) {
+            if (!extent.found)
+                startExtent(extent, value, track.Style.LineStyle);
             widenByValue(extent, value, track.Style.LineStyle, deviationScale);
         };
         if (i < state_.holders.size() && state_.holders[i]) {

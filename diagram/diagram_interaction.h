@@ -68,6 +68,11 @@ public:
     // A right click at t: the range between the mark and t, each end kept inside the data;
     // nothing when t is the mark.
     std::optional<TTimeSpan> RightClickRange(TDateTime t) const;
+    // The value of the selected track that a Ctrl+click at (X, Y) opens: the one drawn nearest
+    // to the click within kPickRadius pixels, else the first at or after the time under X;
+    // nothing after the track's last value. `placed`: how the last drawing placed the track.
+    std::optional<TTrackValue> ValueToOpen(const TTrackPlotInput& placed, int X, int Y);
+    static constexpr int kPickRadius = 5;
 
     // Every shown track whose style scales automatically takes the extent of its values in the
     // shown range (error bars and minimum and maximum lines included); a track without a value

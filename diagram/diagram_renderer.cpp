@@ -140,13 +140,33 @@ void TDiagramRenderer::DrawPage(QPainter& painter, const QRect& rect)
     const double low = ActualYScaleMin;
     const double high = ActualYScaleMax;
     const TTimeScaleDefinition timeScale = TimeScale;
+    const std::uint8_t subDivs = ValueSubDivs;
     const bool refreshed = DiagramRefreshed;
     DrawDiagram(painter, rect, true);
     DiagramRect = plot;
     ActualYScaleMin = low;
     ActualYScaleMax = high;
     TimeScale = timeScale;
+    ValueSubDivs = subDivs;
     DiagramRefreshed = refreshed;
+}
+
+TTrackPlotInput TDiagramRenderer::PlotInputFor(std::size_t index) const
+{
+    TTrackPlotInput input;
+    input.space = DiagramRect;
+    input.StartTime = TimeScale.StartTime;
+    input.EndTime = TimeScale.EndTime;
+    if (index < state.views.size()) {
+        const TScaleDefinition scale = GetScaleDivision(
+            state.views[index].ScaleMinimum, state.views[index].ScaleMaximum, ValueSubDivs, true);
+        input.LowerScale = scale.LowerLimit;
+        input.UpperScale = scale.UpperLimit;
+    }
+    const TTrackList* tracks = state.content.Tracks.get();
+    if (tracks != nullptr && index < tracks->size())
+        input.deviationScale = TrackDeviationScale(state.content, *(*tracks)[index]);
+    return input;
 }
 
 void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
@@ -251,24 +271,15 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
         TextOutRotated(painter, x, y0 + S(7) + text.width(time) + S(4), time);
     }
     DiagramRect = TDiagramRect{layout.plotLeft, layout.plotTop, layout.plotRight, y0};
+    ValueSubDivs = layout.SubDivs;
 
     // Tracks.
     for (std::size_t i = 0; i < state.holders.size(); ++i) {
         const auto& holder = state.holders[i];
         if (!holder || !isVisible(i))
             continue;
-        const TTrack& track = *holder->Track;
-        const TScaleDefinition scale = GetScaleDivision(
-            state.views[i].ScaleMinimum, state.views[i].ScaleMaximum, layout.SubDivs, true);
-        TTrackPlotInput input;
-        input.space = DiagramRect;
-        input.StartTime = TimeScale.StartTime;
-        input.EndTime = TimeScale.EndTime;
-        input.LowerScale = scale.LowerLimit;
-        input.UpperScale = scale.UpperLimit;
-        input.deviationScale = TrackDeviationScale(state.content, track);
-        DrawTrack(painter, *holder, input, S(std::max<int>(track.Style.LineWidth, 0)),
-                  state.Decimate);
+        DrawTrack(painter, *holder, PlotInputFor(i),
+                  S(std::max<int>(holder->Track->Style.LineWidth, 0)), state.Decimate);
     }
 
     // Title, integral, subtitle.

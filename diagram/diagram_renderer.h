@@ -6,6 +6,7 @@
 #include "core/text/format_settings.h"
 #include "diagram/diagram_layout.h"
 #include "diagram/diagram_scales.h"
+#include "diagram/diagram_track.h"
 #include "evaluation/result_uncertainty.h"
 
 #include <QImage>
@@ -106,6 +107,10 @@ public:
     QImage SaveRect;
     bool DiagramRefreshed = false;
     TTimeScaleDefinition TimeScale;
+    std::uint8_t ValueSubDivs = 5; // subdivisions of the value axes
+
+    // How the last drawing placed the track at `index` of the list on its plot.
+    TTrackPlotInput PlotInputFor(std::size_t index) const;
 
     // True when the track at `index` of the list is shown.
     bool isVisible(std::size_t index) const

@@ -26,6 +26,8 @@ double doublePowerOfTen(std::int32_t Digits)
 }
 
 constexpr int kScaleDigitsLimit = 20;
+// Equal limits of a huge value open by this many of its double spacings at least.
+constexpr double kEqualLimitsSpacings = 64;
 // More marks than any device has pixels for: a bound for degenerate scales.
 constexpr std::size_t kMaxMarks = 100000;
 
@@ -89,8 +91,12 @@ TScaleDefinition GetScaleDivision(double min, double max, std::uint8_t SubDivs, 
     if (!std::isfinite(min) || !std::isfinite(max) || SubDivs == 0)
         return fallbackScale();
     if (max == min) {
-        max = max + 1;
-        min = min - 1;
+        // Opened by 1 each way; where 1 is lost in the value's precision (from about 7E13 on)
+        // by enough of its own spacing that the steps still move from mark to mark.
+        const double spacing = std::nextafter(std::fabs(max), HUGE_VAL) - std::fabs(max);
+        const double half = std::max(1.0, kEqualLimitsSpacings * spacing);
+        max = max + half;
+        min = min - half;
     }
     const double step = std::fabs(max - min) / SubDivs;
     std::int32_t Digits = 0;

@@ -39,9 +39,9 @@ double RoundDownTo(double value, std::int32_t Digits);
 
 // A scale from min to max in about SubDivs steps of a rounded size: the step is rounded to a
 // multiple of 10^Digits in double precision (halves to even), the limits by RoundUpTo and
-// RoundDownTo. Equal limits are widened by
-// 1 on each side; a step whose exponent of ten reaches 20 either way, or limits that are not
-// finite, give the fall-back -10 .. 10 in steps of 2.
+// RoundDownTo. Equal limits are widened by 1 on each side (more for a value too large for 1 to
+// tell); a step whose exponent of ten reaches 20 either way, or limits that are not finite, give
+// the fall-back -10 .. 10 in steps of 2.
 TScaleDefinition GetScaleDivision(double min, double max, std::uint8_t SubDivs, bool Align);
 
 // The marks of a scale: AlignedMark, AlignedMark + SubDivision, ... while <= UpperLimit. Ends

@@ -77,6 +77,31 @@ void reportSkipped(const TTrack& track, const TTrackValue& value)
     DebugOutput(category, Format(QStringLiteral("Skipped %s on %s"), {track.TrackValue, when}));
 }
 
+// Keeps the drawn point nearest to a pixel.
+class NearestSink : public TTrackPlotSink
+{
+public:
+    // Squared distances below `limit` count.
+    NearestSink(int x, int y, std::int64_t limit) : x_(x), y_(y), best_(limit) {}
+
+    void beginPart() override {}
+    void drawPoint(const TPlotPoint& p) override
+    {
+        const std::int64_t dx = std::int64_t(p.point.x) - x_;
+        const std::int64_t dy = std::int64_t(p.point.y) - y_;
+        const std::int64_t distance = dx * dx + dy * dy;
+        if (distance < best_) { // the earlier of two as near stays
+            best_ = distance;
+            nearest = p.value;
+        }
+    }
+
+    const TTrackValue* nearest = nullptr;
+
+private:
+    std::int64_t x_, y_, best_;
+};
+
 } // namespace
 
 TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
@@ -100,6 +125,7 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
         longestPart = std::max(longestPart, part.values.size());
     std::vector<TCoordinates> ring(static_cast<std::size_t>(
         std::min<std::int64_t>(window, static_cast<std::int64_t>(longestPart))));
+    std::vector<const TTrackValue*> ringValues(ring.size()); // the value of each entry
     const auto average = [window](std::int64_t sum) {
         return static_cast<std::int32_t>(window == 1 ? sum : sum / window);
     };
@@ -139,6 +165,7 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
                 sumMin -= leaving.min;
             }
             ring[slot] = c;
+            ringValues[slot] = &value;
             const std::size_t newest = slot;
             slot = slot + 1 == ring.size() ? 0 : slot + 1;
             ++n;
@@ -151,9 +178,10 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
             if (n >= window) {
                 TPlotPoint p;
                 // The ring holds exactly the window here.
-                const TCoordinates& centre =
-                    ring[newest >= centreBack ? newest - centreBack
-                                              : newest + ring.size() - centreBack];
+                const std::size_t centreSlot =
+                    newest >= centreBack ? newest - centreBack : newest + ring.size() - centreBack;
+                const TCoordinates& centre = ring[centreSlot];
+                p.value = ringValues[centreSlot];
                 p.point.x = centre.x;
                 p.point.distance = centre.distance;
                 p.point.deviation = centre.deviation;
@@ -180,4 +208,14 @@ TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
                                           {summary.skipped, track.TrackValue}));
     summary.integral = holder.current_integral;
     return summary;
+}
+
+const TTrackValue* NearestPlottedValue(TTrackHolder& holder, const TTrackPlotInput& input, int X,
+                                       int Y, int radius)
+{
+    const double integral = holder.current_integral;
+    NearestSink sink(X, Y, std::int64_t(radius) * radius + 1);
+    PlotTrack(holder, input, sink);
+    holder.current_integral = integral;
+    return sink.nearest;
 }

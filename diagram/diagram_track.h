@@ -21,6 +21,8 @@ struct TPlotPoint
     TCoordinates newest;
     bool first = false; // first drawn point of its part
     bool last = false;  // drawn at the part's last value
+    // The value whose time places the point: the centre of the smoothing window.
+    const TTrackValue* value = nullptr;
 };
 
 class TTrackPlotSink
@@ -51,3 +53,8 @@ struct TTrackPlotSummary
 // point to `sink`. Sets the holder's current_integral.
 TTrackPlotSummary PlotTrack(TTrackHolder& holder, const TTrackPlotInput& input,
                             TTrackPlotSink& sink);
+
+// The value whose drawn point lies nearest to (X, Y), at most `radius` pixels away (the earlier
+// one of two as near); nullptr when none is that near. The holder's integral stays as it was.
+const TTrackValue* NearestPlottedValue(TTrackHolder& holder, const TTrackPlotInput& input, int X,
+                                       int Y, int radius);

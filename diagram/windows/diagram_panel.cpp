@@ -595,7 +595,7 @@ void TDiagramPanel::PlaceCursorMark(Qt::MouseButton button, Qt::KeyboardModifier
     if (TDiagramInteraction::InsidePlot(plot, X, Y)) {
         const TDateTime t = interaction_.TimeAtX(plot, X);
         if (button == Qt::LeftButton && modifiers == Qt::ControlModifier) {
-            showBasicData(t);
+            showBasicData(X, Y);
         } else if (button == Qt::LeftButton) {
             interaction_.MarkTime(t);
         } else if (button == Qt::RightButton) {
@@ -622,7 +622,7 @@ void TDiagramPanel::editTitle(bool title)
     redrawUnlessWaiting();
 }
 
-void TDiagramPanel::showBasicData(TDateTime t)
+void TDiagramPanel::showBasicData(int X, int Y)
 {
     const TTOVR_FileContent& content = renderer_.state.content;
     if (!content.ModuleConfiguration || !content.Tracks)
@@ -647,12 +647,15 @@ void TDiagramPanel::showBasicData(TDateTime t)
     if (index >= content.Tracks->size())
         return;
     const TTrack& track = *(*content.Tracks)[index];
-    TTrackValue value;
-    if (track.ComponentIndex >= kComponentSlots || !FindTrackValueAtOrAfter(&track, t, value))
+    if (track.ComponentIndex >= kComponentSlots)
+        return;
+    const std::optional<TTrackValue> value =
+        interaction_.ValueToOpen(renderer_.PlotInputFor(index), X, Y);
+    if (!value)
         return; // after the track's last value: the window shows what it showed
     _BasicDataWindow->UpdateBasicDataView(
         content.ShortID, module, content.ModuleConfiguration->TOVR_Components[track.ComponentIndex],
-        track, value);
+        track, *value);
 }
 
 TTextExportDialog& TDiagramPanel::textExportDialog()

@@ -129,7 +129,7 @@ private:
     void setPickers(TDateTime start, TDateTime end);
     void updateMapButton();
     void editTitle(bool title);
-    void showBasicData(TDateTime t);
+    void showBasicData(int X, int Y);
     void redrawUnlessWaiting();
 
     TViewSettingsStore& viewSettings_;

@@ -198,18 +198,36 @@ TEST(DiagramInteraction, AutoScalingCoversWhatTheTrackDrawsInTheShownRange)
         {0, 20, 0.1, 15, 30}, {5, 40, 0.5, 35, 41}, {8, 1000, -1, 0, 0}, // below a detection limit
         {70, -99, 0, 0, 0},                                              // after the shown range
     };
+    const std::vector<Value> limitFirst = {
+        {-5, 999, 0, 0, 0}, {1, 1000, -1, 0, 1000}, {3, 20, 0, 0, 0}};
     const Case cases[] = {
         {"line: the means", kLineStyleLine, false, mixed, 20, 40},
         {"marks: the means", kLineStyleMarks, false, mixed, 20, 40},
-        {"error bars as a fraction", kLineStyleErrorBars, false, mixed, 18, 60},
+        // The first value starts the extent with its minimum and maximum.
+        {"error bars as a fraction", kLineStyleErrorBars, false, mixed, 15, 60},
         {"error bars as a percentage",
          kLineStyleErrorBars,
          true,
-         {{0, 20, 10, 0, 0}, {5, 40, 50, 0, 0}},
+         {{0, 20, 10, 18, 22}, {5, 40, 50, 20, 60}},
          18,
          60},
         {"minimum and maximum lines", kLineStyleMinMax, false, mixed, 15, 41},
         {"nothing in the range keeps the scale", kLineStyleLine, false, {{70, 5, 0, 0, 0}}, -3, 7},
+        // A value below a detection limit counts when it is the first one in the range.
+        {"a detection limit alone", kLineStyleLine, false, {{8, 12, -1, 0, 12}}, 12, 12},
+        {"a detection limit first", kLineStyleLine, false, limitFirst, 20, 1000},
+        {"a detection limit later",
+         kLineStyleLine,
+         false,
+         {{2, 30, 0, 0, 0}, {8, 12, -1, 0, 12}},
+         30,
+         30},
+        {"a detection limit first between minimum and maximum lines",
+         kLineStyleMinMax,
+         false,
+         {{2, 12, -1, 0, 12}, {8, 30, 0, 25, 35}},
+         0,
+         35},
         {"a regular recording through the range",
          kLineStyleLine,
          false,
@@ -258,6 +276,32 @@ TEST(DiagramInteraction, AutoScalingCoversWhatTheTrackDrawsInTheShownRange)
         // The style, shared with every card of the file and stored for the instrument, stays.
         EXPECT_DOUBLE_EQ(track.Style.ScaleMinimum, -3);
     }
+}
+
+TEST(DiagramInteraction, AValueBelowADetectionLimitAloneInTheRangeIsDrawnOnThePlot)
+{
+    DiagramFixture f;
+    TrackSpec spec;
+    spec.color = 0x0000FF;
+    spec.lineStyle = kLineStyleMarks;
+    TTrack& track = f.addTrack(spec);
+    track.Style.AutoScale = true;
+    DiagramFixture::addValue(track, kStart, 500);
+    DiagramFixture::addValue(track, kStart + 30 * kMinute, 12, -1);
+    DiagramFixture::addValue(track, kStart + 60 * kMinute, 480);
+    f.finish();
+    TDiagramInteraction interaction(f.renderer.state);
+    interaction.ApplyRange(kStart, kStart + 60 * kMinute);
+    interaction.ApplyRange(kStart + 20 * kMinute, kStart + 40 * kMinute);
+
+    const QImage image = f.draw(800, 500);
+    const TDiagramRect& plot = f.renderer.DiagramRect;
+    int marked = 0;
+    for (int y = plot.top + 1; y < plot.bottom; ++y) {
+        for (int x = plot.left + 1; x < plot.right; ++x)
+            marked += image.pixel(x, y) == rgbOf(spec.color) ? 1 : 0;
+    }
+    EXPECT_GT(marked, 0);
 }
 
 TEST(DiagramInteraction, OnlyShownTracksScaleAutomaticallyAndFixedScalesFollowTheirStyle)

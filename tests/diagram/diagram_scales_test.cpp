@@ -93,6 +93,25 @@ TEST(DiagramScales, MarksRunFromTheAlignedMarkToTheUpperLimit)
     EXPECT_TRUE(ScaleMarks(TScaleDefinition{0, 0, 10, 0, true}).empty());
 }
 
+TEST(DiagramScales, EqualLimitsGiveMarksAroundTheValue)
+{
+    // A track whose shown values are all one number: its axis must still carry marks and show
+    // the number between them, however large.
+    for (const double v : {0.0, 1.0, -7.5, 45000.0, 1e-9, 1e12, 1e15, 1e17, -3e18, 1e30}) {
+        for (const std::uint8_t subDivs : {5, 10}) {
+            SCOPED_TRACE(testing::Message() << v << " / " << int(subDivs));
+            const TScaleDefinition s = GetScaleDivision(v, v, subDivs, true);
+            EXPECT_LT(s.LowerLimit, v);
+            EXPECT_GT(s.UpperLimit, v);
+            const std::vector<double> marks = ScaleMarks(s);
+            ASSERT_GE(marks.size(), std::size_t(subDivs) / 2);
+            EXPECT_LE(marks.size(), 2 * std::size_t(subDivs));
+            EXPECT_LE(marks.front(), v);
+            EXPECT_GE(marks.back(), v - s.SubDivision);
+        }
+    }
+}
+
 TEST(DiagramScales, RoundToAPowerOfTenInSinglePrecision)
 {
     struct Case

@@ -278,3 +278,40 @@ TEST(DiagramTrack, ErrorBarsFollowTheProducersScale)
         EXPECT_EQ(out.points[0].newest.deviation, c.pixels);
     }
 }
+
+TEST(DiagramTrack, NearestDrawnValueToAPixel)
+{
+    // Two-hourly values on one pixel per hour and unit, drawn at (10, 50), (12, 50), (14, 70)
+    // and, below a detection limit, on the bottom edge at (16, 100).
+    auto track = makeTrack({{10, 50}, {12, 50}, {14, 30}, {16, 70, kSpecBelowLimit}});
+    struct Case
+    {
+        const char* name;
+        int x, y;
+        int smoothRange;
+        int expected; // index of the value, -1 for none
+    };
+    const Case cases[] = {
+        {"on the point", 14, 70, 0, 2},
+        {"a little after the point", 16, 71, 0, 2},
+        {"a little before the point", 13, 69, 0, 2},
+        {"the first value", 10, 50, 0, 0},
+        {"the nearer of two close points", 12, 49, 0, 1},
+        {"as near to two points: the earlier", 11, 50, 0, 0},
+        {"where the value is drawn, not its mean", 16, 100, 0, 3},
+        {"at its mean, far from where it is drawn", 16, 30, 0, -1},
+        {"between points, too far from both", 13, 60, 0, -1},
+        {"just beyond the reach", 14, 76, 0, -1},
+        // A window of three draws value 1 at (12, 56) and value 2 at (14, 73).
+        {"a smoothed point opens its window's centre", 12, 57, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        track->Style.SmoothRange = c.smoothRange;
+        TTrackHolder holder(track.get());
+        holder.current_integral = 123;
+        const TTrackValue* found = NearestPlottedValue(holder, plot100(), c.x, c.y, 5);
+        EXPECT_EQ(found == nullptr ? -1 : int(found - track->Values.data()), c.expected);
+        EXPECT_EQ(holder.current_integral, 123); // the drawing's integral stays
+    }
+}

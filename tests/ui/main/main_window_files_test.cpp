@@ -20,6 +20,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -499,4 +501,59 @@ TEST_F(MainWindowFiles, ACardsDiagramOpensTheStyleDialogAndTheBasicDataOfTheGamm
     ASSERT_NE(diagram->basicDataWindow(), nullptr);
     // Its Calibrate button reaches the gamma detector tools.
     EXPECT_TRUE(bool(diagram->basicDataWindow()->onCalibrate));
+}
+
+TEST_F(MainWindowFiles, CtrlClickOnADrawnValueOpensThatValue)
+{
+    ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1, 5));
+    window_->show();
+    window_->files().loadFile(path("a1.mkb"));
+    window_->workspace().setActivePage(0);
+    TDiagramPanel* diagram = window_->ActiveDiagram();
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(diagram->DiagramPaintBox));
+    QApplication::processEvents();
+    const TDiagramRenderer& drawn = diagram->renderer();
+    ASSERT_TRUE(drawn.DiagramRefreshed);
+    const TTOVR_FileContent& content = drawn.state.content;
+    const int selected = diagram->interaction().SelectedTrackIndex;
+    ASSERT_EQ(drawn.state.ClickedIndex, selected); // the value axis of the grid is the track's
+    const TTrack& track = *(*content.Tracks)[std::size_t(selected)];
+    ASSERT_EQ(track.Values.size(), 5u);
+
+    // Where the time axis and the track's value axis put a value.
+    const TDiagramRect plot = drawn.DiagramRect;
+    const auto pixelOf = [&](const TTrackValue& value) {
+        const TTimeScaleDefinition& time = drawn.TimeScale;
+        const double low = drawn.ActualYScaleMin, high = drawn.ActualYScaleMax;
+        return QPoint(plot.left + int(std::lround((value.TimeStamp - time.StartTime) *
+                                                  plot.width() / (time.EndTime - time.StartTime))),
+                      plot.bottom - int(std::lround((value.Result.MeanValue - low) * plot.height() /
+                                                    (high - low))));
+    };
+    const auto timeText = [&](const TTrackValue& value) {
+        return BasicDataTexts(track, value,
+                              content.ModuleConfiguration->TOVR_Components[track.ComponentIndex],
+                              RegionalFormatSettings())
+            .Time;
+    };
+    struct Click
+    {
+        std::size_t value;
+        QPoint offset; // from where the value is drawn
+    };
+    // A click a little after a point lies at a time after the value.
+    for (const Click click : {Click{0, {2, 1}}, Click{1, {3, -1}}, Click{2, {2, 2}}}) {
+        SCOPED_TRACE(click.value);
+        const TTrackValue& value = track.Values[click.value];
+        QTest::mouseClick(diagram->DiagramPaintBox, Qt::LeftButton, Qt::ControlModifier,
+                          pixelOf(value) + click.offset);
+        ASSERT_NE(diagram->basicDataWindow(), nullptr);
+        EXPECT_EQ(diagram->basicDataWindow()->TimeLabel->text(), timeText(value));
+    }
+
+    // Far from every point the first value at or after the clicked time opens.
+    QTest::mouseClick(diagram->DiagramPaintBox, Qt::LeftButton, Qt::ControlModifier,
+                      (pixelOf(track.Values[1]) + pixelOf(track.Values[2])) / 2);
+    EXPECT_EQ(diagram->basicDataWindow()->TimeLabel->text(), timeText(track.Values[2]));
 }
