@@ -8,6 +8,7 @@
 #include "core/text/format_settings.h"
 #include "evaluation/vreg08_configuration.h"
 #include "instrument/embedded_python_session.h"
+#include "modules/windows/template_buttons.h"
 #include "ui/data_file_dialogs.h"
 #include "ui/file_actions.h"
 #include "ui/instrument_actions.h"
@@ -31,6 +32,7 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
     InstallRegulatorNumberFormat([regional] { return regional; });
     settingsForm_ = std::make_unique<TmKestraSettingsForm>(*configManager_, localizer_);
     queltDialogues_ = std::make_unique<TfrmQueltDialgues>(*configManager_);
+    InstallTemplateDialogues(queltDialogues_.get());
     dataFileDialogs_ = std::make_unique<TQueltDataFileDialogs>(*queltDialogues_);
     viewSettings_ = std::make_unique<TCachedViewSettings>(styleConfig_->SettingsCache());
     instruments_ = std::make_unique<TInstrumentServices>(
@@ -42,7 +44,10 @@ TApplicationContext::TApplicationContext(const QStringList& arguments)
 }
 
 // The members go in the reverse order of their declaration, which is the order of creation.
-TApplicationContext::~TApplicationContext() = default;
+TApplicationContext::~TApplicationContext()
+{
+    InstallTemplateDialogues(nullptr);
+}
 
 void TApplicationContext::loadCulture()
 {

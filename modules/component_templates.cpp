@@ -18,23 +18,32 @@ QString shared(const char* source)
 
 } // namespace
 
-void WriteTemplateOrigin(MemIniFile& ini, const TTOVR_ModuleID& module)
+bool SaveTemplateFile(const QString& fileName, const TTOVR_ModuleID& module,
+                      const std::function<void(CustomIniFile& ini)>& write, QString& error)
 {
-    ini.WriteString(kOriginSection, QStringLiteral("DeviceTypeText"),
-                    DeviceGenerationName(std::uint8_t(module.DeviceType)));
-    ini.WriteInteger(kOriginSection, QStringLiteral("DeviceType"), module.DeviceType);
-    ini.WriteInteger(kOriginSection, QStringLiteral("Language"), module.Language);
-    ini.WriteInteger(kOriginSection, QStringLiteral("ByteOrder"), module.ByteOrder);
-}
-
-bool WriteTemplateFile(const QString& fileName, const MemIniFile& ini, QString& error)
-{
+    std::optional<MemIniFile> ini = MemIniFile();
+    if (QFileInfo::exists(fileName) && !(ini = ReadTemplateFile(fileName, error)))
+        return false;
+    const QString name = QFileInfo(fileName).fileName();
+    try {
+        ini->WriteString(kOriginSection, QStringLiteral("DeviceTypeText"),
+                         DeviceGenerationName(std::uint8_t(module.DeviceType)));
+        ini->WriteInteger(kOriginSection, QStringLiteral("DeviceType"), module.DeviceType);
+        ini->WriteInteger(kOriginSection, QStringLiteral("Language"), module.Language);
+        ini->WriteInteger(kOriginSection, QStringLiteral("ByteOrder"), module.ByteOrder);
+        write(*ini);
+    } catch (const EIniFileException&) {
+        // Every key is the editor's own: only a value can be refused, for its line break.
+        error = shared("The template \"%1\" was not saved: one of its texts holds a line break, "
+                       "which a template cannot keep. Remove the line break and save again.")
+                    .arg(name);
+        return false;
+    }
     QSaveFile file(fileName);
-    const QByteArray bytes = StringToCp1252(ini.text());
+    const QByteArray bytes = StringToCp1252(ini->text());
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    error = shared("The template \"%1\" could not be saved: %2")
-                .arg(QFileInfo(fileName).fileName(), file.errorString());
+    error = shared("The template \"%1\" could not be saved: %2").arg(name, file.errorString());
     return false;
 }
 

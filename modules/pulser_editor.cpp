@@ -178,16 +178,19 @@ bool TPulserEditor::SaveTemplate(const QString& fileName, QString& message) cons
     TComponentConfiguration copy = current_;
     const T_PULSER_Configuration pulser(PRComponentConfiguration(copy).first(size_), language(),
                                         byteOrder());
-    MemIniFile ini;
-    WriteTemplateOrigin(ini, Configuration().TOVR_ModuleID);
-    for (int row = 0; row < rowCount; ++row) {
-        if (isNumberRow(row))
-            ini.WriteInteger(kSection, kKeys[std::size_t(row)], valueText(pulser, row).toInt());
-        else
-            ini.WriteString(kSection, kKeys[std::size_t(row)], valueText(pulser, row));
-    }
-    ini.WriteString(kRawSection, QStringLiteral("RAW"), pulser.Hex());
-    return WriteTemplateFile(fileName, ini, message);
+    return SaveTemplateFile(
+        fileName, Configuration().TOVR_ModuleID,
+        [&](CustomIniFile& ini) {
+            for (int row = 0; row < rowCount; ++row) {
+                if (isNumberRow(row))
+                    ini.WriteInteger(kSection, kKeys[std::size_t(row)],
+                                     valueText(pulser, row).toInt());
+                else
+                    ini.WriteString(kSection, kKeys[std::size_t(row)], valueText(pulser, row));
+            }
+            ini.WriteString(kRawSection, QStringLiteral("RAW"), pulser.Hex());
+        },
+        message);
 }
 
 TTemplateLoad TPulserEditor::LoadTemplate(const QString& fileName, QString& message)

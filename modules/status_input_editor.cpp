@@ -147,19 +147,21 @@ void TDinEditor::apply()
 
 bool TDinEditor::SaveTemplate(const QString& fileName, QString& message) const
 {
-    MemIniFile ini;
-    WriteTemplateOrigin(ini, configuration().TOVR_ModuleID);
-    for (int i = 0; i < 4; ++i)
-        ini.WriteString(kSection, kTextKeys[i], fields_.Text(kTexts[i]));
-    const std::int32_t counts[3] = {record_.ActiveAlarm, record_.InactiveAlarm,
-                                    record_.TransitionAlarm};
-    for (int i = 0; i < 3; ++i)
-        ini.WriteInteger(kSection, kCountKeys[i], fields_.Integer(kCounts[i], counts[i]));
-    for (int i = 0; i < 3; ++i)
-        ini.WriteInteger(kSection, kIndexKeys[i], fields_.Output(kOutputs[i]).Index());
-    ini.WriteBool(kSection, kResetKey, fields_.Selected(kReset) == kEnabled);
-    ini.WriteBool(kSection, kConfirmationKey, fields_.Selected(kConfirmation) == kEnabled);
-    return WriteTemplateFile(fileName, ini, message);
+    return SaveTemplateFile(
+        fileName, configuration().TOVR_ModuleID,
+        [&](CustomIniFile& ini) {
+            for (int i = 0; i < 4; ++i)
+                ini.WriteString(kSection, kTextKeys[i], fields_.Text(kTexts[i]));
+            const std::int32_t counts[3] = {record_.ActiveAlarm, record_.InactiveAlarm,
+                                            record_.TransitionAlarm};
+            for (int i = 0; i < 3; ++i)
+                ini.WriteInteger(kSection, kCountKeys[i], fields_.Integer(kCounts[i], counts[i]));
+            for (int i = 0; i < 3; ++i)
+                ini.WriteInteger(kSection, kIndexKeys[i], fields_.Output(kOutputs[i]).Index());
+            ini.WriteBool(kSection, kResetKey, fields_.Selected(kReset) == kEnabled);
+            ini.WriteBool(kSection, kConfirmationKey, fields_.Selected(kConfirmation) == kEnabled);
+        },
+        message);
 }
 
 TTemplateLoad TDinEditor::LoadTemplate(const QString& fileName, QString& message)

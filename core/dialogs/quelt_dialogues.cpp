@@ -138,7 +138,9 @@ TDialogueResult TfrmQueltDialgues::executeComponent(TDialogCheck& dialog, bool s
     result.FileName = dialog.selectedFiles().value(0);
     if (!result.Result)
         return result;
-    result.FileName = EnsureExtension(result.FileName, extension);
+    // A file chosen to open exists as it is named.
+    if (save)
+        result.FileName = EnsureExtension(result.FileName, extension);
     const QString folder = ExtractFileDir(result.FileName);
     if (DirectoryExists(folder) && QDir(folder) != QDir(templates))
         remember(dialog, folder);
@@ -214,10 +216,15 @@ TDialogueResult TfrmQueltDialgues::executeCsvSave(const QString& f_InstrumentNam
     return executeSave(*_dlgCsvSave, CsvProposal(f_InstrumentName, environment().now()));
 }
 
+QString TfrmQueltDialgues::TemplateDirectory() const
+{
+    return ini_.TemplateDirectory();
+}
+
 QStringList TfrmQueltDialgues::GetTemplateFiles(int f_ComponentIndex,
                                                 const TTOVR_Configuration& f_TOVR) const
 {
-    const QString folder = ini_.TemplateDirectory();
+    const QString folder = TemplateDirectory();
     if (folder.isEmpty())
         return {};
     return QDir(folder).entryList({QStringLiteral("*.") + getExtension(f_ComponentIndex, f_TOVR)},

@@ -46,6 +46,8 @@ public:
     TDialogueMultiResult executeDataMKestraLoad(bool f_folderSelect);
     TDialogueResult executeCsvSave(const QString& f_InstrumentName);
 
+    // The template folder of the user settings.
+    QString TemplateDirectory() const;
     // The file names (without folder) of the component's templates in the template folder.
     QStringList GetTemplateFiles(int f_ComponentIndex, const TTOVR_Configuration& f_TOVR) const;
     // The component template extension ("DIN.tovrcc").

@@ -1,8 +1,11 @@
 #include "core/text/ini_document.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
+
+constexpr QChar kByteOrderMark(0xFEFF);
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -34,17 +37,16 @@ void checkKeyName(const QString& key)
 IniDocument IniDocument::fromText(const QString& text)
 {
     IniDocument doc;
-    QString content = text;
-    if (content.startsWith(QChar(0xFEFF)))
-        content.remove(0, 1);
-    QStringList rawLines = content.split(QLatin1Char('\n'));
+    // Exactly one mark: a second one belongs to the first line (which it keeps from being read
+    // as a section or key).
+    const QStringView content = QStringView(text).mid(text.startsWith(kByteOrderMark) ? 1 : 0);
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QList<QStringView> rawLines = content.split(lineEnd);
     // A final line break does not start another line.
     if (!rawLines.isEmpty() && rawLines.back().isEmpty())
         rawLines.removeLast();
-    for (QString raw : rawLines) {
-        if (raw.endsWith(QLatin1Char('\r')))
-            raw.chop(1);
-        const QString trimmed = raw.trimmed();
+    for (const QStringView raw : rawLines) {
+        const QString trimmed = raw.trimmed().toString();
         Line line;
         const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
         const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
@@ -56,7 +58,7 @@ IniDocument IniDocument::fromText(const QString& text)
             line.name = trimmed.left(equals).trimmed();
             line.value = trimmed.mid(equals + 1).trimmed();
         } else {
-            line.raw = raw;
+            line.raw = raw.toString();
         }
         doc.lines_.push_back(std::move(line));
     }
@@ -80,6 +82,9 @@ QString IniDocument::toText() const
         }
         text += QLatin1String("\r\n");
     }
+    // A first line that starts with a mark gets one ahead, the one reading drops.
+    if (text.startsWith(kByteOrderMark))
+        text.prepend(kByteOrderMark);
     return text;
 }
 

@@ -20,9 +20,10 @@ public:
 class IniDocument
 {
 public:
-    // Accepts CR LF, LF and a leading byte-order mark.
+    // Lines end with CR LF, LF or CR; one leading byte-order mark is dropped.
     static IniDocument fromText(const QString& text);
-    // Lines end with CR LF.
+    // Lines end with CR LF. A first line that starts with a byte-order mark gets a mark ahead of
+    // it, so that reading the text gives this document again.
     QString toText() const;
 
     bool SectionExists(const QString& section) const;

@@ -98,10 +98,15 @@ void MemIniFile::WriteString(const QString& section, const QString& key, const Q
 
 QString DecodeIniBytes(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark stays in the text: the INI reader drops it.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
+    static const QByteArray mark("\xEF\xBB\xBF");
+    if (bytes.startsWith(mark))
+        return QChar(0xFEFF) + Cp1252ToString(bytes.mid(mark.size()));
     return Cp1252ToString(bytes);
 }
 

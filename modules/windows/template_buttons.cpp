@@ -1,6 +1,6 @@
 #include "modules/windows/template_buttons.h"
 
-#include "core/dialogs/file_proposals.h"
+#include "core/dialogs/quelt_dialogues.h"
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
 #include "modules/windows/component_editor_window.h"
@@ -19,7 +19,18 @@ QString shared(const char* source)
     return translate(QStringLiteral("*"), source);
 }
 
+TfrmQueltDialgues*& installedDialogues()
+{
+    static TfrmQueltDialgues* dialogues = nullptr;
+    return dialogues;
+}
+
 } // namespace
+
+void InstallTemplateDialogues(TfrmQueltDialgues* dialogues)
+{
+    installedDialogues() = dialogues;
+}
 
 TTemplateButtons::TTemplateButtons(TComponentEditorWindow& window, QBoxLayout& row, Hooks hooks)
     : QObject(&window), window_(window), hooks_(std::move(hooks)),
@@ -37,36 +48,22 @@ TTemplateButtons::TTemplateButtons(TComponentEditorWindow& window, QBoxLayout& r
     connect(saveButton_, &QPushButton::clicked, this, &TTemplateButtons::btnTemplateSaveClick);
     connect(loadButton_, &QToolButton::clicked, this, &TTemplateButtons::btnLoadClick);
     connect(templateMenu_, &QMenu::aboutToShow, this, &TTemplateButtons::pmTemplateListPopup);
-}
-
-QString TTemplateButtons::folder() const
-{
-    return TemplateFolder ? TemplateFolder() : QString();
-}
-
-QString TTemplateButtons::extension() const
-{
-    const TComponentEditor& editor = window_.Editor();
-    return ComponentTemplateExtension(editor.Configuration(), editor.ComponentIndex());
+    saveButton_->setEnabled(installedDialogues() != nullptr);
+    loadButton_->setEnabled(installedDialogues() != nullptr);
 }
 
 std::optional<QString> TTemplateButtons::chooseTemplate(bool save)
 {
     const TComponentEditor& editor = window_.Editor();
-    FileRequest request;
-    request.kind = save ? FileDialogKind::Save : FileDialogKind::Open;
-    request.caption = save ? shared("Save As Template") : shared("Load");
-    request.filter =
-        shared("Component template") + QStringLiteral(" (*.%1)|*.%1|").arg(extension());
-    request.defaultSuffix = extension();
-    const QString proposal =
-        save ? EnsureExtension(ComponentTemplateProposal(editor.Configuration(),
-                                                         editor.ComponentIndex(),
-                                                         hooks_.DisplayName()),
-                               extension())
-             : QString();
-    request.initialName = folder().isEmpty() ? proposal : QDir(folder()).filePath(proposal);
-    return dialogService().askFileName(request);
+    TfrmQueltDialgues& dialogues = *installedDialogues();
+    const TDialogueResult result =
+        save ? dialogues.executeComponentSave(editor.ComponentIndex(), editor.Configuration(),
+                                              hooks_.DisplayName())
+             : dialogues.executeComponentLoad(editor.ComponentIndex(), editor.Configuration(),
+                                              hooks_.DisplayName());
+    if (!result.Result)
+        return std::nullopt;
+    return result.FileName;
 }
 
 void TTemplateButtons::btnTemplateSaveClick()
@@ -99,12 +96,12 @@ void TTemplateButtons::loadTemplate(const QString& fileName)
 void TTemplateButtons::pmTemplateListPopup()
 {
     templateMenu_->clear();
-    if (folder().isEmpty())
-        return;
+    const TComponentEditor& editor = window_.Editor();
+    const TfrmQueltDialgues& dialogues = *installedDialogues();
     // The entries load from the folder they were listed from.
-    const QDir directory(folder());
+    const QDir directory(dialogues.TemplateDirectory());
     for (const QString& name :
-         directory.entryList({QStringLiteral("*.") + extension()}, QDir::Files, QDir::Name)) {
+         dialogues.GetTemplateFiles(editor.ComponentIndex(), editor.Configuration())) {
         QAction* action = templateMenu_->addAction(name.section(QLatin1Char('.'), 0, 0));
         action->setToolTip(name);
         action->setStatusTip(name);

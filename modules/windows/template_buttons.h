@@ -1,10 +1,10 @@
 #pragma once
 // The template buttons of the editors that carry component templates (status input, pulser):
 // "Load" with a drop-down of the templates in the template folder, and "Save As Template". The
-// dialogs go through the dialog service and start in the template folder with a proposed name;
-// the drop-down lists the folder's templates of the component (caption: the name up to its first
-// point) and loads from that same folder. A failed save or load, and a template that lacked
-// entries, are reported once.
+// dialogs are the central file dialogs' component template dialogs (template folder, proposed
+// name, extension of the component); the drop-down lists the template folder's templates of the
+// component (caption: the name up to its first point) and loads from that same folder. A failed
+// save or load, and a template that lacked entries, are reported once.
 //
 //     templates_ = new TTemplateButtons(*this, *buttons_, {
 //         .Save = [this](const QString& file, QString& message) { return logic().SaveTemplate(file,
@@ -25,6 +25,11 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TComponentEditorWindow;
+class TfrmQueltDialgues;
+
+// The central file dialogs the template buttons run; the program installs them at start-up, and
+// nullptr again before they go. Buttons made while none are installed stay disabled.
+void InstallTemplateDialogues(TfrmQueltDialgues* dialogues);
 
 class TTemplateButtons : public QObject
 {
@@ -44,9 +49,6 @@ public:
     // Puts the two buttons at the start of `row`.
     TTemplateButtons(TComponentEditorWindow& window, QBoxLayout& row, Hooks hooks);
 
-    // The folder of the user's templates.
-    std::function<QString()> TemplateFolder;
-
     void btnTemplateSaveClick();
     void btnLoadClick();
     // Fills the drop-down with the templates of the folder.
@@ -56,8 +58,6 @@ public:
 private:
     std::optional<QString> chooseTemplate(bool save);
     void loadTemplate(const QString& fileName);
-    QString folder() const;
-    QString extension() const;
 
     TComponentEditorWindow& window_;
     Hooks hooks_;

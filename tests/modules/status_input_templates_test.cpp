@@ -4,6 +4,7 @@
 #include "config_blocks.h"
 #include "modules/status_input_editor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -106,6 +107,32 @@ TEST(StatusInputTemplates, ASavedTemplateLoadsBackUnchanged)
     auto untouched = StatusInputModule();
     EXPECT_EQ(configuration->TOVR_Components[kSlot].ComponentConfiguration,
               untouched->TOVR_Components[kSlot].ComponentConfiguration);
+}
+
+TEST(StatusInputTemplates, SavingOverATemplateKeepsWhatTheEditorDoesNotWrite)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("kept.DIN.tovrcc"));
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("; made by hand\r\n[DIN]\r\nName=Old\r\nNote=keep me\r\n\r\n[Site]\r\n"
+               "Room=cellar\r\n");
+    file.close();
+    auto configuration = StatusInputModule();
+    TDinEditor editor;
+    ASSERT_TRUE(editor.Open(*configuration, kSlot));
+    QString message;
+    ASSERT_TRUE(editor.SaveTemplate(fileName, message)) << message.toStdString();
+    const MemIniFile saved(QString::fromLatin1([&] {
+        QFile read(fileName);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }()));
+    EXPECT_TRUE(
+        saved.text().startsWith(QStringLiteral("; made by hand\r\n[DIN]\r\nName=Door\r\n")));
+    EXPECT_EQ(saved.ReadString("DIN", "Note", ""), QStringLiteral("keep me"));
+    EXPECT_EQ(saved.ReadString("Site", "Room", ""), QStringLiteral("cellar"));
+    EXPECT_EQ(saved.ReadString("DIN", "TextTransition", ""), QStringLiteral("moves"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.DIN.tovrcc"});
 }
 
 } // namespace

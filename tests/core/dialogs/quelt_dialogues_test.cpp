@@ -6,6 +6,7 @@
 #include "tests/core/settings/fake_config_folders.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/support/fake_environment.h"
+#include "tests/support/file_dialog_driver.h"
 #include "tests/support/scripted_dialog_service.h"
 #include "tests/support/temporary_trash.h"
 
@@ -17,25 +18,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `act` on the modal file dialog once it is shown.
-void whenDialogShown(std::function<void(QFileDialog*)> act)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start(10);
-}
 
 TTOVR_Configuration logger(const QString& componentName)
 {
@@ -241,6 +227,16 @@ TEST_F(QueltDialoguesTest, ComponentTemplatesLiveInTheTemplateFolder)
     const TDialogueResult saved = dialogues.executeComponentSave(3, din, "Input");
     EXPECT_EQ(saved.FileName, folders_.templates + "/mine.DIN.tovrcc");
     EXPECT_EQ(ini.LastDirectory(), folders_.data) << "the template folder is not remembered";
+
+    // A file chosen to open is the file as named, whichever file type the user chose.
+    whenDialogShown([this](QFileDialog* dialog) {
+        dialog->selectNameFilter(dialog->nameFilters().first());
+        dialog->selectFile(folders_.templates + "/c.AIN.tovrcc");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const TDialogueResult loaded = dialogues.executeComponentLoad(3, din, "Input");
+    EXPECT_TRUE(loaded.Result);
+    EXPECT_EQ(loaded.FileName, folders_.templates + "/c.AIN.tovrcc");
 }
 
 TEST_F(QueltDialoguesTest, MovesFilesToTheTrash)

@@ -215,6 +215,43 @@ TEST(IniDocument, RefusesWhatWouldBreakTheLineStructure)
     EXPECT_EQ(MemIniFile(ini.text()).ReadString("S", "Url", ""), "a=b");
 }
 
+TEST(IniDocument, LinesEndWithCrLfLfOrCr)
+{
+    for (const char* text :
+         {"[S]\r\nA=1\r\nB=2\r\n", "[S]\nA=1\nB=2", "[S]\rA=1\rB=2\r", "[S]\rA=1\r\nB=2\n"}) {
+        SCOPED_TRACE(text);
+        const MemIniFile ini(QString::fromLatin1(text));
+        EXPECT_EQ(ini.ReadSectionValues("S"), QStringList({"A=1", "B=2"}));
+        EXPECT_EQ(ini.text(), "[S]\r\nA=1\r\nB=2\r\n");
+    }
+}
+
+TEST(IniFile, DropsExactlyOneByteOrderMarkAndKeepsTheMeaningWhenWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("marks.ini");
+    struct Case
+    {
+        QByteArray bytes;
+        bool sectionRead; // whether [S] counts
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF[S]\r\nK=1\r\n", true},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nK=1\r\n", false},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nK=1\r\n", false},
+        // Not UTF-8 behind the mark: the rest is Windows-1252.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nK=\xFC\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        writeAll(path, c.bytes);
+        EXPECT_EQ(IniFile(path).ValueExists("S", "K"), c.sectionRead);
+        IniFile(path).WriteString("Other", "X", "1");
+        EXPECT_EQ(IniFile(path).ValueExists("S", "K"), c.sectionRead);
+        EXPECT_EQ(IniFile(path).ReadString("Other", "X", ""), "1");
+    }
+}
+
 TEST(IniFile, WritesEveryChangeAtOnceAsUtf8WithCrLf)
 {
     QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include "modules/windows/regulator_window.h"
 #include "modules/windows/status_input_window.h"
 #include "modules/windows/transmitter_window.h"
+#include "template_dialogues.h"
 #include "tests/support/scripted_dialog_service.h"
 
 #include <QApplication>
@@ -316,16 +317,21 @@ TEST(StatusInputWindow, MarksEachRowAndOffersOkOnlyForAValidChange)
 
 TEST(StatusInputWindow, TemplatesLoadFromTheFolderTheMenuLists)
 {
-    QTemporaryDir folder;
+    const InstalledTemplateDialogues templates;
     ScriptedDialogService dialogs;
     auto source = StatusInput();
     TDIN_ConfigurationWindow window;
-    window.Templates().TemplateFolder = [&folder] { return folder.path(); };
     ASSERT_TRUE(window.Open(*source, kSlot));
     Retype(window, "edtTextActive", QStringLiteral("Öffnen"));
     Find<QComboBox>(window, "cbbAlarmTransitionsOutputIndex")->activated(1);
-    const QString saved = folder.filePath(QStringLiteral("cellar.DIN.tovrcc"));
-    dialogs.queueFileName(saved);
+    // The save dialog opens in the template folder and proposes a name without a doubled point.
+    const QString saved = QDir(templates.folder()).filePath(QStringLiteral("cellar.DIN.tovrcc"));
+    whenDialogShown([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->directory().absolutePath(), templates.folder());
+        EXPECT_FALSE(dialog->selectedFiles().value(0).contains(QStringLiteral("..")));
+        dialog->selectFile(QDir(templates.folder()).filePath(QStringLiteral("cellar")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
     window.Templates().btnTemplateSaveClick();
     ASSERT_TRUE(QFile::exists(saved))
         << dialogs.messageTexts().join(QLatin1Char('\n')).toStdString();
@@ -355,44 +361,34 @@ TEST(StatusInputWindow, TemplatesLoadFromTheFolderTheMenuLists)
 
 TEST(StatusInputWindow, ABadOrShortTemplateIsReported)
 {
-    QTemporaryDir folder;
+    const InstalledTemplateDialogues templates;
     ScriptedDialogService dialogs;
     auto configuration = StatusInput();
     TDIN_ConfigurationWindow window;
     ASSERT_TRUE(window.Open(*configuration, kSlot));
 
-    const QString shortFile = folder.filePath(QStringLiteral("short.DIN.tovrcc"));
+    const QString shortFile = QDir(templates.folder()).filePath(QStringLiteral("short.DIN.tovrcc"));
     QFile file(shortFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[DIN]\r\nName=Gate\r\nTextActive=on\r\n");
     file.close();
-    struct Case
-    {
-        QString fileName;
-        const char* messagePart;
-        const char* name;
-    };
-    const Case cases[] = {
-        {folder.filePath(QStringLiteral("missing.DIN.tovrcc")), "could not be read", "Door"},
-        {shortFile, "TextInactive", "Gate"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.messagePart);
-        dialogs.clear();
-        dialogs.queueFileName(c.fileName);
-        window.Templates().btnLoadClick();
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_TRUE(dialogs.messages()[0].text.contains(QString::fromLatin1(c.messagePart)));
-        EXPECT_EQ(Find(window, "edtName")->text(), QString::fromLatin1(c.name));
-    }
+    whenDialogShownChoose(shortFile);
+    window.Templates().btnLoadClick();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("TextInactive")));
+    EXPECT_EQ(Find(window, "edtName")->text(), QStringLiteral("Gate"));
     EXPECT_EQ(Find(window, "edtTextInactive")->text(), QStringLiteral("-error-"));
 
-    // Saving into a folder that does not exist fails and says so.
+    // A text with a line break (from the instrument) cannot be kept in a template: said once,
+    // nothing written.
     dialogs.clear();
-    dialogs.queueFileName(folder.filePath(QStringLiteral("no/such/folder/x.DIN.tovrcc")));
+    window.Editor().Fields().SetText(QStringLiteral("edtTextActive"), QStringLiteral("on\rnow"));
+    const QString broken = QDir(templates.folder()).filePath(QStringLiteral("broken.DIN.tovrcc"));
+    whenDialogShownChoose(broken);
     window.Templates().btnTemplateSaveClick();
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("could not be saved")));
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("line break")));
+    EXPECT_FALSE(QFile::exists(broken));
 }
 
 } // namespace

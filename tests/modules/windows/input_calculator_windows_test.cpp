@@ -10,6 +10,7 @@
 #include "modules/windows/calculator_window.h"
 #include "modules/windows/i2c_window.h"
 #include "modules/windows/pulser_window.h"
+#include "template_dialogues.h"
 #include "tests/support/scripted_dialog_service.h"
 
 #include <QComboBox>
@@ -178,22 +179,22 @@ TEST(PulserWindow, MarksRowsRevertsAndWritesTheFirst126Bytes)
 
 TEST(PulserWindow, SavesAndLoadsTemplatesThroughTheDialogs)
 {
-    QTemporaryDir folder;
+    const InstalledTemplateDialogues templates;
     ScriptedDialogService dialogs;
     auto configuration = Pulser();
     TPULSER_ConfigurationWindow window;
-    window.Templates().TemplateFolder = [&folder] { return folder.path(); };
     ASSERT_TRUE(window.Open(*configuration, kSlot));
     window.show();
     Retype(window, "edtActiveText", QStringLiteral("running"));
-    const QString path = folder.filePath(QStringLiteral("Fan.tovrcc"));
-    dialogs.queueFileName(path);
+    // A component name without letters and number gives the extension ".tovrcc".
+    const QString path = QDir(templates.folder()).filePath(QStringLiteral("Fan..tovrcc"));
+    whenDialogShownChoose(QDir(templates.folder()).filePath(QStringLiteral("Fan")));
     window.Templates().btnTemplateSaveClick();
     ASSERT_TRUE(QFile::exists(path));
 
     ASSERT_TRUE(window.Open(*configuration, kSlot));
     EXPECT_FALSE(window.OkButton()->isEnabled());
-    dialogs.queueFileName(path);
+    whenDialogShownChoose(path);
     window.Templates().btnLoadClick();
     EXPECT_EQ(Find(window, "edtActiveText")->text(), QStringLiteral("running"));
     EXPECT_TRUE(window.OkButton()->isEnabled());
