@@ -36,7 +36,7 @@ void TComponentEditor::FieldEntered(const QString&) {}
 
 std::optional<TRefusedField> TComponentEditor::Ok()
 {
-    if (std::optional<TRefusedField> refused = fields_.CheckAll())
+    if (std::optional<TRefusedField> refused = check())
         return refused;
     apply();
     return std::nullopt;

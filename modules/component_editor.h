@@ -59,6 +59,8 @@ protected:
     // Decodes the slot and fills the fields; a text to refuse the slot.
     virtual std::optional<QString> opened() = 0;
     virtual void apply() = 0;
+    // What OK refuses; by default a number field outside its range.
+    virtual std::optional<TRefusedField> check() const { return fields_.CheckAll(); }
 
     // An editor whose caption says more than type and name sets its own in opened().
     void setCaption(const QString& caption) { caption_ = caption; }
