@@ -216,7 +216,7 @@ TTemplateLoad TPulserEditor::LoadTemplate(const QString& fileName, QString& mess
     return TTemplateLoad::Incomplete;
 }
 
-std::optional<TRefusedField> TPulserEditor::check() const
+std::optional<TRefusedField> TPulserEditor::refusedField() const
 {
     if (std::optional<TRefusedField> refused = fields_.CheckAll())
         return refused;

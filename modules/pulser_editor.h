@@ -41,7 +41,7 @@ protected:
     std::optional<QString> opened() override;
     void apply() override;
     // A row marked wrong, besides the fields' ranges.
-    std::optional<TRefusedField> check() const override;
+    std::optional<TRefusedField> refusedField() const override;
 
 private:
     void checkRow(int row);

@@ -156,10 +156,11 @@ TEST(ComponentEditing, ReadsEditsAndWritesBackOnlyWhatTheUserConfirmed)
         const QByteArray name(reinterpret_cast<const char*>(block.data()), 5);
         EXPECT_EQ(name, c.written ? QByteArray("Gas\0\0", 5) : QByteArray("Flow\0", 5));
         EXPECT_EQ(SentAWrite(rig.simulator), c.written);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(dialogs.messageTexts().last(),
                       QStringLiteral("The configuration of \"TRMT\" was written to the "
                                      "instrument."));
+        }
     }
 }
 
