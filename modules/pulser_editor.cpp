@@ -130,8 +130,7 @@ void TPulserEditor::checkRow(int row)
         } else {
             const bool inRange = number >= 0 && number <= kWordMax;
             const double storedNumber = row == rowInterval ? stored.Interval() : stored.T_ON();
-            markers_.SetRow(row, number != storedNumber,
-                            inRange ? QString() : MarkerInvalidText());
+            markers_.SetRow(row, number != storedNumber, inRange ? QString() : MarkerInvalidText());
         }
     } else {
         // The wrapper refuses what the block cannot hold; try it on a scratch copy.

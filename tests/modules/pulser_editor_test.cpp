@@ -76,10 +76,10 @@ struct NumberCase
 
 TEST_P(PulserEditor, NumbersOutsideSixteenBitsAreWrongNotWrapped)
 {
-    for (const NumberCase& c : {NumberCase{"70000", true, true}, NumberCase{"-1", true, true},
-                                NumberCase{"65535", true, false}, NumberCase{"250", false, false},
-                                NumberCase{"0", true, false}, NumberCase{"", true, true},
-                                NumberCase{"-", true, true}}) {
+    for (const NumberCase& c :
+         {NumberCase{"70000", true, true}, NumberCase{"-1", true, true},
+          NumberCase{"65535", true, false}, NumberCase{"250", false, false},
+          NumberCase{"0", true, false}, NumberCase{"", true, true}, NumberCase{"-", true, true}}) {
         type(timeOn, QString::fromLatin1(c.typed));
         EXPECT_EQ(editor.Markers().Row(timeOn).Changed, c.changed) << c.typed;
         EXPECT_EQ(editor.Markers().Row(timeOn).Wrong, c.wrong) << c.typed;

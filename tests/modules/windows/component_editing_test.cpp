@@ -32,12 +32,11 @@ constexpr int kI2cSlot = 2;
 // A regulator of device type 2: its 126-byte block is one byte more than a write request takes.
 QJsonObject OldRegulatorScenario()
 {
-    const QJsonArray components{QJsonObject{{"slot", 0},
-                                            {"type", 8},
-                                            {"name", "VREG"},
-                                            {"configuration", QJsonObject{{"hex", "0052656700"},
-                                                                          {"size", 126},
-                                                                          {"fill", 0}}}}};
+    const QJsonArray components{QJsonObject{
+        {"slot", 0},
+        {"type", 8},
+        {"name", "VREG"},
+        {"configuration", QJsonObject{{"hex", "0052656700"}, {"size", 126}, {"fill", 0}}}}};
     return QJsonObject{{"device_type", 2},
                        {"identification", QJsonObject{{"serial", 4321}, {"firmware_version", 9}}},
                        {"components", components}};
