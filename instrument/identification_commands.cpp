@@ -99,7 +99,7 @@ std::uint8_t writeOldConfiguration(TCommandExchange& exchange, std::uint8_t slot
                                    const TComponentInformation& info)
 {
     const std::uint32_t size = info.ComponentConfigurationBlockSize;
-    if (size > kMaxSingleFrameConfiguration)
+    if (!ConfigurationBlockFitsWrite(kFirstOldDeviceType, size))
         return kResultFrameError;
     TCommandFrame frame;
     frame.payload[0] = kCmdWriteConfiguration;
@@ -129,7 +129,7 @@ std::uint8_t writeChunkedConfiguration(TCommandExchange& exchange, std::uint8_t 
                                        const TComponentInformation& info)
 {
     const std::uint32_t size = info.ComponentConfigurationBlockSize;
-    if (size > info.ComponentConfiguration.size())
+    if (!ConfigurationBlockFitsWrite(kDeviceType32, size))
         return kResultFrameError;
     TCommandFrame frame;
     frame.payload[0] = kCmdWriteChunkedConfiguration;
@@ -226,6 +226,13 @@ void ReadComponentInformation(TCommandExchange& exchange, std::uint8_t slot,
         return;
     err = moduleId.DeviceType == kDeviceType32 ? readChunkedConfiguration(exchange, slot, info)
                                                : readOldConfiguration(exchange, slot, info);
+}
+
+bool ConfigurationBlockFitsWrite(std::uint32_t deviceType, std::uint32_t size)
+{
+    if (isOldDevice(deviceType))
+        return size <= std::uint32_t(kMaxSingleFrameConfiguration);
+    return size <= std::tuple_size_v<TComponentConfiguration>;
 }
 
 void WriteComponentConfiguration(TCommandExchange& exchange, std::uint8_t slot,

@@ -55,8 +55,10 @@ void ReadModuleInfo(TCommandExchange& exchange, TTOVR_ModuleInfo& ModuleInfo, st
 // The slot's information and, for a named, typed component, its configuration block(s).
 void ReadComponentInformation(TCommandExchange& exchange, std::uint8_t slot,
                               TComponentInformation& info, std::uint8_t& err);
-// Refuses with 4 (nothing sent) a block that does not fit the requests: more than 125 bytes for
-// device types 1 to 3, more than 4096 for device type 4.
+// Whether a configuration block of `size` bytes fits the write requests of a device type: at most
+// 125 bytes for device types 1 to 3, at most 4096 for device type 4.
+bool ConfigurationBlockFitsWrite(std::uint32_t deviceType, std::uint32_t size);
+// Refuses with 4 (nothing sent) a block that does not fit the requests (see above).
 void WriteComponentConfiguration(TCommandExchange& exchange, std::uint8_t slot,
                                  const TTOVR_ModuleID& ModuleID, const TComponentInformation& info,
                                  std::uint8_t& err);

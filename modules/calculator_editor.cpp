@@ -5,6 +5,7 @@
 #include "modules/number_texts.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -36,8 +37,26 @@ std::optional<QString> TCalculatorEditor::opened()
     record_ = {};
     DecodeCalculatorConfiguration(component(), record_, language(), byteOrder());
     capability_ = DecodeCalculatorCapability(component().HardwareCapability);
+    decoded_ = record_;
     fill();
     return std::nullopt;
+}
+
+bool TCalculatorEditor::changedBeyondFields() const
+{
+    const auto sameSource = [](const TCalcDataSource& a, const TCalcDataSource& b) {
+        return a.ComponentIndex == b.ComponentIndex && a.ResultIndex == b.ResultIndex;
+    };
+    for (std::size_t i = 0; i < view_.Coefficients.size(); ++i)
+        if (view_.Coefficients[i].Text != shown_[i])
+            return true;
+    // Bit for bit, so that a stored NaN counts as kept.
+    const auto sameBits = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    return !std::equal(record_.k.begin(), record_.k.end(), decoded_.k.begin(), sameBits) ||
+           !std::equal(record_.DataSources.begin(), record_.DataSources.end(),
+                       decoded_.DataSources.begin(), sameSource);
 }
 
 void TCalculatorEditor::fill()

@@ -66,6 +66,8 @@ public:
 protected:
     std::optional<QString> opened() override;
     void apply() override;
+    // A picked source, or a coefficient typed.
+    bool changedBeyondFields() const override;
 
 private:
     void fill();
@@ -74,6 +76,7 @@ private:
     QString sourceText(int source) const;
 
     TCalculatorConfiguration record_;
+    TCalculatorConfiguration decoded_; // the record as the block gave it
     TCalculatorCapability capability_;
     TCalculatorFormulaView view_;
     std::vector<QString> shown_;     // the coefficient texts as the rows were filled

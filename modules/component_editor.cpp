@@ -25,7 +25,13 @@ bool TComponentEditor::Open(TTOVR_Configuration& configuration, int componentInd
         configuration_ = nullptr;
         return false;
     }
+    opened_ = fields_;
     return true;
+}
+
+bool TComponentEditor::Changed() const
+{
+    return !opened_ || !fields_.SameContents(*opened_) || changedBeyondFields();
 }
 
 void TComponentEditor::FieldChanged(const QString&) {}
@@ -36,8 +42,9 @@ void TComponentEditor::FieldEntered(const QString&) {}
 
 std::optional<TRefusedField> TComponentEditor::Ok()
 {
-    if (std::optional<TRefusedField> refused = fields_.CheckAll())
+    if (std::optional<TRefusedField> refused = refusedField())
         return refused;
-    apply();
+    if (Changed())
+        apply();
     return std::nullopt;
 }

@@ -3,7 +3,9 @@
 // configuration held in memory (normally a copy on the heap), refuses a slot of another type,
 // keeps its controls' state in a TEditorFields over the editor's field table, and on OK checks
 // the fields, writes them into the decoded record and lets the encoder of evaluation/ write the
-// slot's block. Until OK the block is not touched; Cancel is simply not calling Ok().
+// slot's block. Until OK the block is not touched; Cancel is simply not calling Ok(). An OK while
+// every control still shows what it showed at the opening leaves the block as it was, byte for
+// byte: an encoder would tidy bytes the user never saw.
 //
 // An editor derives, gives its component type and field table, decodes and fills the fields in
 // opened() and encodes in apply().
@@ -45,8 +47,11 @@ public:
     // The user entered a control.
     virtual void FieldEntered(const QString& control);
 
-    // Writes the block; a field out of its range refuses and nothing is written.
+    // Writes the block; a field out of its range refuses and nothing is written. Nothing is
+    // written either while nothing changed.
     std::optional<TRefusedField> Ok();
+    // A control or a choice outside the controls (a picked source) differs from the opening.
+    bool Changed() const;
 
 protected:
     TComponentEditor(std::uint8_t componentType, std::span<const TEditorField> table);
@@ -59,6 +64,10 @@ protected:
     // Decodes the slot and fills the fields; a text to refuse the slot.
     virtual std::optional<QString> opened() = 0;
     virtual void apply() = 0;
+    // What OK refuses; by default a number field outside its range.
+    virtual std::optional<TRefusedField> refusedField() const { return fields_.CheckAll(); }
+    // A change the fields do not hold (a picked source); none by default.
+    virtual bool changedBeyondFields() const { return false; }
 
     // An editor whose caption says more than type and name sets its own in opened().
     void setCaption(const QString& caption) { caption_ = caption; }
@@ -80,4 +89,5 @@ private:
     std::size_t index_ = 0;
     QString caption_;
     QString refusal_;
+    std::optional<TEditorFields> opened_; // the fields as the opening filled them
 };

@@ -197,6 +197,16 @@ void TEditorFields::SetReadOnly(const QString& control, bool readOnly)
     state(control).ReadOnly = readOnly;
 }
 
+bool TEditorFields::SameContents(const TEditorFields& other) const
+{
+    return std::equal(states_.begin(), states_.end(), other.states_.begin(), other.states_.end(),
+                      [](const State& a, const State& b) {
+                          return a.Text == b.Text && a.Checked == b.Checked &&
+                                 a.Selected == b.Selected &&
+                                 a.Output.Selected() == b.Output.Selected();
+                      });
+}
+
 bool TEditorFields::Edited(const QString& control) const
 {
     const State& s = state(control);

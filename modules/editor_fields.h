@@ -102,6 +102,8 @@ public:
 
     // The text differs from the text the field was opened with.
     bool Edited(const QString& control) const;
+    // Every control shows what it shows in `other` (texts, ticks, items chosen).
+    bool SameContents(const TEditorFields& other) const;
     // The number a field holds now: its stored value while unchanged, else the text read as the
     // validator reads it (0 when empty; nothing for a text the validator would refuse).
     std::optional<double> Number(const QString& control) const;

@@ -59,16 +59,19 @@ bool readChannel(const TI2cChannelTexts& texts, TI2cChannel& channel, QString& e
     channel.ValueName = texts[i2cValue].left(kNameLength);
     channel.Unit = texts[i2cUnit].left(kUnitLength);
     bool placed = true;
+    // The integer rows first, then the float rows: with faults in both the float row is named.
     for (int row = i2cTransferFunction; row < i2cChannelRowCount; ++row) {
-        const QString& text = texts[std::size_t(row)];
-        if (float* value = floatField(channel, row)) {
-            if (!CheckSingleText(text, *value))
-                error = QStringLiteral("Wrong float format: ") + captions[row];
-        } else if (!CheckByteText(text, *byteField(channel, row))) {
+        std::uint8_t* value = byteField(channel, row);
+        if (value && !CheckByteText(texts[std::size_t(row)], *value)) {
             error = wrongInteger(captions[row]);
             placed =
                 placed && row != i2cResultPosition && row != i2cResultSize && row != i2cReadStep;
         }
+    }
+    for (int row = i2cTransferFunction; row < i2cChannelRowCount; ++row) {
+        float* value = floatField(channel, row);
+        if (value && !CheckSingleText(texts[std::size_t(row)], *value))
+            error = QStringLiteral("Wrong float format: ") + captions[row];
     }
     if (channel.ReadResultAtStep > 1) {
         error = QStringLiteral("Read result at step must be between 0 and 1");

@@ -52,6 +52,11 @@ bool ReadRealText(const QString& text, double& value)
     return isComplete(text) && NumberOfText(TNumberKind::Real, text, value);
 }
 
+bool ReadIntegerText(const QString& text, double& value)
+{
+    return isComplete(text) && NumberOfText(TNumberKind::Integer, text, value);
+}
+
 bool ReadSingleText(const QString& text, float& value)
 {
     double wide = 0;

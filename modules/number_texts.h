@@ -11,6 +11,9 @@ QString ShortestSingleText(float value);
 // A complete number as the real-number fields accept it; false for an empty or partial text
 // ("", "-", "1e") and for a text the fields refuse.
 bool ReadRealText(const QString& text, double& value);
+// A complete whole number within 32 bits as the integer fields accept it; false for an empty or
+// partial text ("", "-") and for a text the fields refuse.
+bool ReadIntegerText(const QString& text, double& value);
 // The same for a number that must fit a single.
 bool ReadSingleText(const QString& text, float& value);
 

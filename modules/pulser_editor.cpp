@@ -3,6 +3,7 @@
 #include "core/i18n/translate.h"
 #include "core/text/format.h"
 #include "evaluation/pulser_configuration.h"
+#include "modules/number_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -123,14 +124,13 @@ void TPulserEditor::checkRow(int row)
                                         language(), byteOrder());
     const QString text = fields_.Text(control);
     if (isNumberRow(row)) {
-        const std::optional<double> number = fields_.Number(control);
-        if (!number) {
+        double number = 0;
+        if (!ReadIntegerText(text, number)) {
             markers_.SetUnreadable(row);
         } else {
-            const bool inRange = *number >= 0 && *number <= kWordMax;
+            const bool inRange = number >= 0 && number <= kWordMax;
             const double storedNumber = row == rowInterval ? stored.Interval() : stored.T_ON();
-            markers_.SetRow(row, *number != storedNumber,
-                            inRange ? QString() : MarkerInvalidText());
+            markers_.SetRow(row, number != storedNumber, inRange ? QString() : MarkerInvalidText());
         }
     } else {
         // The wrapper refuses what the block cannot hold; try it on a scratch copy.
@@ -216,6 +216,18 @@ TTemplateLoad TPulserEditor::LoadTemplate(const QString& fileName, QString& mess
         return TTemplateLoad::Loaded;
     message = IncompleteTemplateText(fileName, missing);
     return TTemplateLoad::Incomplete;
+}
+
+std::optional<TRefusedField> TPulserEditor::refusedField() const
+{
+    if (std::optional<TRefusedField> refused = fields_.CheckAll())
+        return refused;
+    for (int row = 0; row < rowCount; ++row) {
+        const TRowMarkers& markers = markers_.Row(row);
+        if (markers.Wrong)
+            return TRefusedField{kControls[std::size_t(row)], markers.ErrorHint};
+    }
+    return std::nullopt;
 }
 
 void TPulserEditor::apply()

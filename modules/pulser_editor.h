@@ -7,7 +7,8 @@
 // Every row is checked while the user types and marked as changed or wrong; OK is offered only
 // while something changed and nothing is wrong. A field is written into the copy only when its
 // value differs from the stored one, so a stored 16-character text is neither marked as changed
-// nor cut by OK. Numbers outside 0..65535 are wrong, never wrapped.
+// nor cut by OK. Numbers outside 0..65535 are wrong, never wrapped; so is a number field that
+// holds no whole number (empty, a lone sign): it never stands for 0.
 
 #include "modules/component_editor.h"
 #include "modules/component_templates.h"
@@ -39,6 +40,8 @@ public:
 protected:
     std::optional<QString> opened() override;
     void apply() override;
+    // A row marked wrong, besides the fields' ranges.
+    std::optional<TRefusedField> refusedField() const override;
 
 private:
     void checkRow(int row);

@@ -244,6 +244,11 @@ void TVregEditor::FieldLeft(const QString& control)
         fields_.SetNumber(control, fields_.Number(control).value_or(0));
 }
 
+bool TVregEditor::changedBeyondFields() const
+{
+    return inputSource_ != record_.RegInputSourceIndex;
+}
+
 void TVregEditor::apply()
 {
     record_.RegulatorName = fields_.Text(kName);

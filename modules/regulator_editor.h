@@ -38,6 +38,7 @@ public:
 protected:
     std::optional<QString> opened() override;
     void apply() override;
+    bool changedBeyondFields() const override;
 
 private:
     void showSource(int source);

@@ -145,10 +145,19 @@ TComponentPanel::TComponentPanel(std::uint8_t index, const TComponentInformation
     });
 }
 
+TComponentEditorOpener TComponentPanel::editorOpener() const
+{
+    return editorHook_ ? editorHook_(_information.ComponentType) : TComponentEditorOpener();
+}
+
+bool TComponentPanel::Editable() const
+{
+    return bool(editorOpener());
+}
+
 QMenu* TComponentPanel::createContextMenu()
 {
-    const TComponentEditorOpener open =
-        editorHook_ ? editorHook_(_information.ComponentType) : TComponentEditorOpener();
+    const TComponentEditorOpener open = editorOpener();
     if (!open)
         return nullptr;
     auto* menu = new QMenu(this);
@@ -293,7 +302,7 @@ void TTOVRComponentList::applyHideEmpty()
 {
     const bool hide = chkHideEmpty->isChecked();
     for (TComponentPanel* panel : componentPanels())
-        if (panel->Empty())
+        if (panel->Empty() && !panel->Editable())
             panel->setVisible(!hide);
 }
 

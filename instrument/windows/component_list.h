@@ -100,6 +100,8 @@ public:
 
     const TComponentInformation& Information() const { return _information; }
     bool Empty() const { return _empty; }
+    // A module editor opens the component ("Edit configuration...").
+    bool Editable() const;
     std::uint8_t TOVRComponentIndex() const { return _TOVRComponentIndex; }
     QString caption() const;
     bool collapsed() const;
@@ -110,6 +112,7 @@ public:
 
 private:
     void updateCaption();
+    TComponentEditorOpener editorOpener() const;
 
     TComponentInformation _information;
     std::uint8_t _TOVRComponentIndex;
@@ -137,7 +140,8 @@ public:
     // Nothing happens when no panel of that component exists.
     void addSensor(std::uint8_t TOVRComponentIndex, std::uint8_t TOVRSensorIndex,
                    const QString& Sensor, const TMsgResponse& SensorResult);
-    // Hides the panels without sensors while "Hide Empty Components" is ticked.
+    // Hides the panels without sensors while "Hide Empty Components" is ticked; a component that
+    // an editor opens stays, so that its "Edit configuration..." is always at hand.
     void applyHideEmpty();
 
     QString DeviceID() const { return _deviceID; }

@@ -3,6 +3,7 @@
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
 #include "instrument/configuration_transfer.h"
+#include "instrument/instrument_commands.h"
 #include "instrument/instrument_operations.h"
 #include "instrument/instrument_session.h"
 #include "modules/windows/analogue_input_window.h"
@@ -114,8 +115,24 @@ TResultCode EditComponentConfiguration(TInstrumentOperations& operations,
         showMessageText(window->Editor().Refusal(), MessageIcon::Warning);
         return kResultInvalidOperation;
     }
+    // A block the write requests cannot carry would make every OK end in a failure: say so
+    // before the user edits anything, and let the editor show the configuration only.
+    const bool writable = ConfigurationBlockFitsWrite(read->TOVR_ModuleID.DeviceType,
+                                                      component.ComponentConfigurationBlockSize);
+    if (!writable) {
+        showMessageText(shared("The configuration of \"%1\" (%2 bytes) is longer than this "
+                               "instrument takes in one write request; it cannot be written back. "
+                               "The editor shows it without OK.")
+                            .arg(component.ComponentName)
+                            .arg(component.ComponentConfigurationBlockSize),
+                        MessageIcon::Information);
+        window->SetViewOnly();
+    }
     const bool confirmed = run ? run(*window) : window->exec() == QDialog::Accepted;
-    if (!confirmed)
+    const TComponentInformation& changed = edited->TOVR_Components[std::size_t(componentIndex)];
+    if (!confirmed || !writable ||
+        (changed.ComponentConfiguration == component.ComponentConfiguration &&
+         changed.ExtComponentConfiguration == component.ExtComponentConfiguration))
         return kResultCancelled;
 
     MessageRequest ask;
@@ -142,6 +159,10 @@ TResultCode EditComponentConfiguration(TInstrumentOperations& operations,
                         MessageIcon::Error);
     } else if (code != kResultOk) {
         ShowResultMessage(code);
+    } else {
+        showMessageText(shared("The configuration of \"%1\" was written to the instrument.")
+                            .arg(component.ComponentName),
+                        MessageIcon::Information);
     }
     return code;
 }

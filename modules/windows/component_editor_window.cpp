@@ -72,6 +72,12 @@ bool TComponentEditorWindow::Edit(TTOVR_Configuration& configuration, int compon
     return Open(configuration, componentIndex) && exec() == QDialog::Accepted;
 }
 
+void TComponentEditorWindow::SetViewOnly()
+{
+    okButton_->hide();
+    okButton_->setDefault(false);
+}
+
 void TComponentEditorWindow::opened() {}
 
 void TComponentEditorWindow::changed(const QString&) {}
@@ -101,12 +107,13 @@ void TComponentEditorWindow::showMarkers(const TEditMarkers& markers)
     cancelButton_->setStatusTip(markers.CancelHint());
 }
 
-void TComponentEditorWindow::addStatusBar()
+QStatusBar* TComponentEditorWindow::addStatusBar()
 {
     statusBar_ = new QStatusBar(this);
     statusBar_->setObjectName(QStringLiteral("StatusBar"));
     statusBar_->setSizeGripEnabled(false);
     main_->addWidget(statusBar_);
+    return statusBar_;
 }
 
 bool TComponentEditorWindow::event(QEvent* event)

@@ -29,6 +29,8 @@ public:
     bool Edit(TTOVR_Configuration& configuration, int componentIndex);
     // Opens the slot and fills the controls without showing the window.
     bool Open(TTOVR_Configuration& configuration, int componentIndex);
+    // For a configuration that cannot be written: the window has no OK, only Cancel.
+    void SetViewOnly();
 
     TComponentEditor& Editor() { return *editor_; }
     TFieldForm& Form() { return *form_; }
@@ -50,7 +52,7 @@ protected:
     // The row markers, and OK enabled only while they allow it, with their hints.
     void showMarkers(const TEditMarkers& markers);
     // A status bar under the buttons that shows the hint under the mouse.
-    void addStatusBar();
+    QStatusBar* addStatusBar();
     bool event(QEvent* event) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

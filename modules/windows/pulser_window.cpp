@@ -2,7 +2,9 @@
 
 #include "core/i18n/translate.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QStatusBar>
 #include <QWidget>
 
 namespace {
@@ -27,7 +29,8 @@ TPULSER_ConfigurationWindow::TPULSER_ConfigurationWindow(QWidget* parent)
         reload();
         showMarkers(Pulser().Markers());
     };
-    addStatusBar();
+    statHInt_ = addStatusBar();
+    statHInt_->installEventFilter(this);
     templates_ = new TTemplateButtons(
         *this, *buttons_,
         {.Save = [this](const QString& file,
@@ -68,4 +71,18 @@ void TPULSER_ConfigurationWindow::opened()
 void TPULSER_ConfigurationWindow::changed(const QString&)
 {
     showMarkers(Pulser().Markers());
+}
+
+void TPULSER_ConfigurationWindow::statHIntDblClick()
+{
+    templates_->btnLoadClick();
+}
+
+bool TPULSER_ConfigurationWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statHInt_ && event->type() == QEvent::MouseButtonDblClick) {
+        statHIntDblClick();
+        return true;
+    }
+    return TComponentEditorWindow::eventFilter(watched, event);
 }

@@ -175,7 +175,22 @@ INSTANTIATE_TEST_SUITE_P(
                       f.Address = QStringLiteral("?");
                       f.Channels[1][i2cCalA1] = QStringLiteral("?");
                   },
-                  QStringLiteral("Wrong float format: Cal. A1")}),
+                  QStringLiteral("Wrong float format: Cal. A1")},
+        // Within a channel the integer rows are checked before the float rows, whatever their
+        // places in the grid: a float fault above a faulty integer row is the one named.
+        CheckCase{"floatAfterIntegersOfItsChannel",
+                  [](TI2cDialogFields& f) {
+                      f.Channels[0][i2cCalA0] = QStringLiteral("?");
+                      f.Channels[0][i2cResultFormat] = QStringLiteral("?");
+                  },
+                  QStringLiteral("Wrong float format: Cal. A0")},
+        // The read step comes last of all in its channel.
+        CheckCase{"readStepAfterFloatsOfItsChannel",
+                  [](TI2cDialogFields& f) {
+                      f.Channels[1][i2cReadStep] = QStringLiteral("2");
+                      f.Channels[1][i2cUpperAlert] = QStringLiteral("?");
+                  },
+                  QStringLiteral("Read result at step must be between 0 and 1")}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(I2cFields, ShowTheRecordAndReadBackUnchanged)

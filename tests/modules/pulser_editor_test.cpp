@@ -76,9 +76,10 @@ struct NumberCase
 
 TEST_P(PulserEditor, NumbersOutsideSixteenBitsAreWrongNotWrapped)
 {
-    for (const NumberCase& c : {NumberCase{"70000", true, true}, NumberCase{"-1", true, true},
-                                NumberCase{"65535", true, false}, NumberCase{"250", false, false},
-                                NumberCase{"0", true, false}}) {
+    for (const NumberCase& c :
+         {NumberCase{"70000", true, true}, NumberCase{"-1", true, true},
+          NumberCase{"65535", true, false}, NumberCase{"250", false, false},
+          NumberCase{"0", true, false}, NumberCase{"", true, true}, NumberCase{"-", true, true}}) {
         type(timeOn, QString::fromLatin1(c.typed));
         EXPECT_EQ(editor.Markers().Row(timeOn).Changed, c.changed) << c.typed;
         EXPECT_EQ(editor.Markers().Row(timeOn).Wrong, c.wrong) << c.typed;
@@ -87,6 +88,19 @@ TEST_P(PulserEditor, NumbersOutsideSixteenBitsAreWrongNotWrapped)
     type(timeOn, QStringLiteral("70000"));
     EXPECT_EQ(editor.Markers().OkHint(), QStringLiteral("There are errors."));
     EXPECT_TRUE(editor.Ok()); // refused as well
+}
+
+// An emptied number field holds no number: it is not a 0 ms interval, and OK writes nothing.
+TEST_P(PulserEditor, AnEmptiedNumberIsWrongAndOkWritesNothing)
+{
+    const TComponentConfiguration before = block();
+    type(name, QStringLiteral("Siren"));
+    type(interval, QString());
+    EXPECT_FALSE(editor.Markers().OkEnabled());
+    const std::optional<TRefusedField> refused = editor.Ok();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Control, QStringLiteral("edtInterval"));
+    EXPECT_EQ(block(), before);
 }
 
 TEST_P(PulserEditor, ChangingBackAndRevertingLeaveNothingChanged)

@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -100,4 +102,31 @@ TEST(ComponentList, SensorsReachOnlyThePanelOfTheirComponent)
 
     list.clear();
     EXPECT_TRUE(list.componentPanels().empty());
+}
+
+// "Hide Empty Components" hides what shows nothing and offers nothing: a component without
+// sensors that has an editor stays, or its "Edit configuration..." could not be reached.
+TEST(ComponentList, HidingEmptyComponentsKeepsThoseWithAnEditor)
+{
+    TTOVRComponentList list;
+    list.setComponentEditorHook([](std::uint32_t type) {
+        return type == ctPulser ? TComponentEditorOpener([](const QString&, std::uint8_t) {})
+                                : TComponentEditorOpener();
+    });
+    TComponentInformation pulser;
+    pulser.ComponentType = ctPulser;
+    TComponentInformation counter;
+    counter.ComponentType = ctCounter;
+    list.addComponent(0, pulser);
+    list.addComponent(1, counter);
+
+    list.chkHideEmpty->setChecked(true);
+    const std::vector<TComponentPanel*> panels = list.componentPanels();
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_FALSE(panels[0]->isHidden());
+    EXPECT_TRUE(panels[0]->Empty());
+    EXPECT_TRUE(panels[1]->isHidden());
+    std::unique_ptr<QMenu> menu(panels[0]->createContextMenu());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().value(0)->text(), QStringLiteral("Edit configuration..."));
 }

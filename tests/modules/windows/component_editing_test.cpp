@@ -15,6 +15,7 @@
 #include "tests/support/simulator/simulator_process.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,19 @@ namespace {
 const QString kDevice = QStringLiteral("5-4-4321");
 constexpr int kTransmitterSlot = 1;
 constexpr int kI2cSlot = 2;
+
+// A regulator of device type 2: its 126-byte block is one byte more than a write request takes.
+QJsonObject OldRegulatorScenario()
+{
+    const QJsonArray components{QJsonObject{
+        {"slot", 0},
+        {"type", 8},
+        {"name", "VREG"},
+        {"configuration", QJsonObject{{"hex", "0052656700"}, {"size", 126}, {"fill", 0}}}}};
+    return QJsonObject{{"device_type", 2},
+                       {"identification", QJsonObject{{"serial", 4321}, {"firmware_version", 9}}},
+                       {"components", components}};
+}
 
 QJsonObject Scenario()
 {
@@ -50,7 +64,9 @@ QJsonObject Scenario()
 // The simulated instrument of the scenario and the instrument access the entry goes through.
 struct InstrumentRig
 {
-    SimulatorProcess simulator{Scenario()};
+    explicit InstrumentRig(const QJsonObject& scenario = Scenario()) : simulator(scenario) {}
+
+    SimulatorProcess simulator;
     TTcpIpConnection connection{PatientTimeouts()};
     TLoginRegistry logins;
     TCommandExchange exchange{connection, logins};
@@ -58,10 +74,23 @@ struct InstrumentRig
     FakeInstrumentList list;
 };
 
+bool SentAWrite(const SimulatorProcess& simulator)
+{
+    for (const QByteArray& request : simulator.requests()) {
+        const int command = request.isEmpty() ? -1 : std::uint8_t(request[0]);
+        for (const int write :
+             {kCmdWriteConfiguration, kCmdWriteExtConfiguration, kCmdWriteChunkedConfiguration})
+            if (command == write)
+                return true;
+    }
+    return false;
+}
+
 struct Case
 {
     const char* name;
     int slot;
+    const char* typed;    // into the name field
     bool confirm;         // the user presses OK in the editor
     MessageButton answer; // to "write back?"
     TResultCode result;
@@ -71,15 +100,19 @@ struct Case
 
 TEST(ComponentEditing, ReadsEditsAndWritesBackOnlyWhatTheUserConfirmed)
 {
+    // Messages: the question whether to write, and the note that the block was written.
     const Case cases[] = {
-        {"confirmed and written", kTransmitterSlot, true, MessageButton::Yes, kResultOk, true, 1},
-        {"not written when the user says no", kTransmitterSlot, true, MessageButton::No,
+        {"confirmed and written", kTransmitterSlot, "Gas", true, MessageButton::Yes, kResultOk,
+         true, 2},
+        {"not written when the user says no", kTransmitterSlot, "Gas", true, MessageButton::No,
          kResultCancelled, false, 1},
-        {"cancelled editor", kTransmitterSlot, false, MessageButton::Yes, kResultCancelled, false,
-         0},
-        {"a component without an editor", 0, true, MessageButton::Yes, kResultInvalidOperation,
-         false, 1},
-        {"a slot the instrument does not have", 7, true, MessageButton::Yes,
+        {"cancelled editor", kTransmitterSlot, "Gas", false, MessageButton::Yes, kResultCancelled,
+         false, 0},
+        {"OK without a change asks nothing", kTransmitterSlot, "Flow", true, MessageButton::Yes,
+         kResultCancelled, false, 0},
+        {"a component without an editor", 0, "Gas", true, MessageButton::Yes,
+         kResultInvalidOperation, false, 1},
+        {"a slot the instrument does not have", 7, "Gas", true, MessageButton::Yes,
          kResultInvalidComponentIndex, false, 1},
     };
     for (const Case& c : cases) {
@@ -99,7 +132,7 @@ TEST(ComponentEditing, ReadsEditsAndWritesBackOnlyWhatTheUserConfirmed)
                 auto* name = window.findChild<QLineEdit*>(QStringLiteral("TransmitterNameEdit"));
                 EXPECT_EQ(name->text(), QStringLiteral("Flow"));
                 name->selectAll();
-                QTest::keyClicks(name, QStringLiteral("Gas"));
+                QTest::keyClicks(name, QString::fromLatin1(c.typed));
                 QTest::mouseClick(c.confirm ? window.OkButton() : window.CancelButton(),
                                   Qt::LeftButton);
                 return window.result() == QDialog::Accepted;
@@ -121,7 +154,42 @@ TEST(ComponentEditing, ReadsEditsAndWritesBackOnlyWhatTheUserConfirmed)
             after->TOVR_Components[kTransmitterSlot].ComponentConfiguration;
         const QByteArray name(reinterpret_cast<const char*>(block.data()), 5);
         EXPECT_EQ(name, c.written ? QByteArray("Gas\0\0", 5) : QByteArray("Flow\0", 5));
+        EXPECT_EQ(SentAWrite(rig.simulator), c.written);
+        if (c.written) {
+            EXPECT_EQ(dialogs.messageTexts().last(),
+                      QStringLiteral("The configuration of \"TRMT\" was written to the "
+                                     "instrument."));
+        }
     }
+}
+
+// The write requests of device types 1 to 3 take 125 bytes, a regulator's block has 126: the
+// user is told before editing, the editor has no OK, and nothing is written.
+TEST(ComponentEditing, ABlockTooLongToWriteIsShownWithoutOk)
+{
+    InstrumentRig rig(OldRegulatorScenario());
+    ASSERT_TRUE(rig.simulator.start()) << rig.simulator.failure().toStdString();
+    rig.list.add(kDevice, {.port = rig.simulator.port()});
+    ScriptedDialogService dialogs;
+
+    bool shown = false;
+    std::size_t notesBefore = 0;
+    const TResultCode result = EditComponentConfiguration(
+        rig.operations, &rig.list, kDevice, 0, nullptr, [&](TComponentEditorWindow& window) {
+            shown = true;
+            notesBefore = dialogs.messages().size();
+            EXPECT_TRUE(window.OkButton()->isHidden());
+            window.grab().save(QDir::current().filePath(QStringLiteral("regulator_view_only.png")));
+            window.accept();
+            return true;
+        });
+    EXPECT_EQ(result, kResultCancelled);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(notesBefore, 1u);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messageTexts()[0].contains(QStringLiteral("(126 bytes)")))
+        << dialogs.messageTexts()[0].toStdString();
+    EXPECT_FALSE(SentAWrite(rig.simulator));
 }
 
 // No encoder writes an I2C block: its editor is the "*.i2c" file editor, opened on the sensor's
@@ -145,12 +213,7 @@ TEST(ComponentEditing, AnI2cSensorOpensItsFileEditorAndWritesNothing)
               kResultCancelled);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messageTexts().join(';').toStdString();
-    for (const QByteArray& request : rig.simulator.requests()) {
-        const int command = request.isEmpty() ? -1 : std::uint8_t(request[0]);
-        for (const int write :
-             {kCmdWriteConfiguration, kCmdWriteExtConfiguration, kCmdWriteChunkedConfiguration})
-            EXPECT_NE(command, write);
-    }
+    EXPECT_FALSE(SentAWrite(rig.simulator));
 }
 
 } // namespace

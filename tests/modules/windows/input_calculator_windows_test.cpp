@@ -19,10 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,12 +194,21 @@ TEST(PulserWindow, SavesAndLoadsTemplatesThroughTheDialogs)
     window.Templates().btnTemplateSaveClick();
     ASSERT_TRUE(QFile::exists(path));
 
-    ASSERT_TRUE(window.Open(*configuration, kSlot));
-    EXPECT_FALSE(window.OkButton()->isEnabled());
-    whenDialogShownChoose(path);
-    window.Templates().btnLoadClick();
-    EXPECT_EQ(Find(window, "edtActiveText")->text(), QStringLiteral("running"));
-    EXPECT_TRUE(window.OkButton()->isEnabled());
+    // "Load", and a double click on the status bar, which does the same.
+    const std::function<void()> loads[] = {
+        [&window] { window.Templates().btnLoadClick(); },
+        [&window] {
+            QTest::mouseDClick(window.findChild<QStatusBar*>(QStringLiteral("StatusBar")),
+                               Qt::LeftButton);
+        }};
+    for (const std::function<void()>& load : loads) {
+        ASSERT_TRUE(window.Open(*configuration, kSlot));
+        EXPECT_FALSE(window.OkButton()->isEnabled());
+        whenDialogShownChoose(path);
+        load();
+        EXPECT_EQ(Find(window, "edtActiveText")->text(), QStringLiteral("running"));
+        EXPECT_TRUE(window.OkButton()->isEnabled());
+    }
     EXPECT_TRUE(dialogs.messages().empty());
 }
 

@@ -197,8 +197,9 @@ TEST_F(MainWindowLiveValues, ComponentsTwiceShowsOneSetOfPanels)
                           .arg(panel->TOVRComponentIndex())
                           .arg(panel->valuePanels().size())
                           .arg(panel->isHidden() ? "hidden" : "shown");
-        // Component 5 reports no sensor: empty, and hidden also when the box was ticked already.
-        EXPECT_EQ(panels, QStringList({"0:2:shown", "3:1:shown", "5:0:hidden", "32:1:shown"}));
+        // Component 5 reports no sensor, but a status input has an editor: it stays shown, so
+        // that "Edit configuration..." can be reached with the box ticked.
+        EXPECT_EQ(panels, QStringList({"0:2:shown", "3:1:shown", "5:0:shown", "32:1:shown"}));
         EXPECT_EQ(components().componentPanels().front()->caption(),
                   "#0: Radon - " + ComponentTypeName(2) + " - Sensors: 2");
         EXPECT_EQ(serviceCalls().count("release_device " + kDevice), run);
