@@ -397,6 +397,34 @@ TEST(EmbeddedPythonSession, RefusesAnswersNestedTooDeepOrHoldingThemselves)
     EXPECT_EQ(seen[1].items[1].items[0].integer, 1);
 }
 
+// A client text that ends without assigning its answer fails like any other client error: the
+// refresh asks the service question, a reservation raises the Python error, nothing escapes.
+TEST(InstrumentListParts, AClientThatGivesNoAnswerIsAClientError)
+{
+    class SilentSession : public TPythonSession
+    {
+    public:
+        void run(const QStringList&) override {}
+        void setText(const QString&, const QString&) override {}
+        void setInteger(const QString&, std::int64_t) override {}
+        void bindVariable(const QString&, std::function<void(const TPyValue&)>) override {}
+    } session;
+    TInstrumentList list;
+    list.settleMs = 0;
+    int questions = 0;
+    list.OnError = [&](QObject*, const QString&, unsigned, MessageButton& answer) {
+        ++questions;
+        answer = MessageButton::Ignore;
+    };
+    EXPECT_NO_THROW(list.Initialize(session));
+    EXPECT_EQ(questions, 1);
+    EXPECT_NO_THROW(list.timerTimer());
+    EXPECT_EQ(questions, 2);
+    EXPECT_THROW(list.GetConnection(QStringLiteral("A.1"), true), EPythonError);
+    EXPECT_THROW(list.ReleaseDevId(QStringLiteral("A.1")), EPythonError);
+    EXPECT_TRUE(list.ConnectedInstruments().empty());
+}
+
 TEST(InstrumentListParts, InstrumentIdAndBlockerOfTheIdentity)
 {
     EXPECT_EQ(TInstrumentList::InstrIdOf(QStringLiteral("ABC.1.2")), QStringLiteral("ABC"));
