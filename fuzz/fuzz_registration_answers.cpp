@@ -134,7 +134,8 @@ void Check(const TInstrumentList& list)
     }
     QSet<QString> held;
     for (const TInstrument& instrument : list.ConnectedInstruments()) {
-        if (held.contains(instrument.DevId) || list.connectedInstrument(instrument.DevId) == nullptr)
+        if (held.contains(instrument.DevId) ||
+            list.connectedInstrument(instrument.DevId) == nullptr)
             __builtin_trap();
         held.insert(instrument.DevId);
     }

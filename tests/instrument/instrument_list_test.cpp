@@ -345,9 +345,9 @@ TEST(EmbeddedPythonSession, RefusesAnswersNestedTooDeepOrHoldingThemselves)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString failure;
-    const auto session = EmbeddedAdapterSession(folder.filePath(QStringLiteral("scenario.json")),
-                                                folder.filePath(QStringLiteral("journal.jsonl")),
-                                                failure);
+    const auto session =
+        EmbeddedAdapterSession(folder.filePath(QStringLiteral("scenario.json")),
+                               folder.filePath(QStringLiteral("journal.jsonl")), failure);
     ASSERT_TRUE(session) << failure.toStdString();
     std::vector<TPyValue> seen;
     session->bindVariable(QStringLiteral("probe"), [&](const TPyValue& v) { seen.push_back(v); });

@@ -197,7 +197,7 @@ TEST(MapPlan, SingleValue)
     const Case cases[] = {
         {47.1, 8.2, "12 Bq/m³", true}, {0, 8.2, "3", true},
         {47.1, 8.2, "", false},        {0, 0, "3", false},
-        {kNaN, 8.2, "3", false},      {95, 8.2, "3", false},
+        {kNaN, 8.2, "3", false},       {95, 8.2, "3", false},
         {47.1, -180.01, "3", false},
     };
     for (const Case& c : cases) {
