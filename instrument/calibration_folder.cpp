@@ -39,11 +39,12 @@ TCalibrationFolder SetupCalibrationFolder()
         const QDir program(ProgramFolder());
         const QString beside = program.absoluteFilePath(QStringLiteral("../Cal"));
         const QString installed = program.absoluteFilePath(QStringLiteral("../../install/Cal"));
+        // The installation's folder even while it is missing: the user's own holds nothing.
         if (QFileInfo(beside).isDir())
             folder = beside;
-        else if (QFileInfo(installed).isDir())
+        else if (!folder.isEmpty() || QFileInfo(installed).isDir())
             folder = installed;
-        else if (folder.isEmpty())
+        else
             folder = program.absolutePath();
     }
     result.Path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());

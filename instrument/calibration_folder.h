@@ -1,8 +1,8 @@
 #pragma once
 // The folder of the efficiency calibrations ("*.rcal", one per detector geometry): QUELT/CAL in
 // the roaming application data ($APPDATA where it is set), created when missing; while that
-// holds nothing, the "Cal" folder beside the program's folder, else "install/Cal" two levels
-// above it.
+// holds nothing, the "Cal" folder beside the program's folder where it exists, else "install/Cal"
+// two levels above it (also when that does not exist).
 
 #include <QString>
 #include <QStringList>

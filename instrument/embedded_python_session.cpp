@@ -1,6 +1,8 @@
 #include "instrument/embedded_python_session.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 
 namespace {
 
@@ -55,8 +57,14 @@ void TEmbeddedPythonSession::bindVariable(const QString& name,
 
 TPyValue TEmbeddedPythonSession::convert(const PythonObject& object)
 {
+    std::vector<const void*> enclosing;
+    return convert(object, enclosing);
+}
+
+TPyValue TEmbeddedPythonSession::convert(const PythonObject& object,
+                                         std::vector<const void*>& enclosing)
+{
     TPyValue value;
-    value.text = runtime_.ToString(object);
     const QString type = runtime_.ToString(runtime_.Attribute(
         runtime_.Attribute(object, QStringLiteral("__class__")), QStringLiteral("__name__")));
     if (type == QStringLiteral("int") || type == QStringLiteral("bool")) {
@@ -69,10 +77,21 @@ TPyValue TEmbeddedPythonSession::convert(const PythonObject& object)
     } else if (type == QStringLiteral("str")) {
         value.kind = TPyValue::Kind::Text;
     } else if (type == QStringLiteral("list") || type == QStringLiteral("tuple")) {
+        // Each level costs a stack frame here: an answer of any depth, or one that holds itself,
+        // must end in an error, not in an overflow. A list met twice side by side is no cycle.
+        if (enclosing.size() >= kMaxAnswerDepth)
+            throw EPythonError("RecursionError: The answer is nested more than " +
+                               std::to_string(kMaxAnswerDepth) + " levels deep");
+        if (std::find(enclosing.begin(), enclosing.end(), object.get()) != enclosing.end())
+            throw EPythonError("RecursionError: The answer contains itself");
         value.kind = type == QStringLiteral("list") ? TPyValue::Kind::List : TPyValue::Kind::Tuple;
+        enclosing.push_back(object.get());
         for (const PythonObject& item : runtime_.Items(object))
-            value.items.push_back(convert(item));
+            value.items.push_back(convert(item, enclosing));
+        enclosing.pop_back();
     }
+    // Last, so that the bounds above decide before str() walks the whole object.
+    value.text = runtime_.ToString(object);
     return value;
 }
 
@@ -89,9 +108,15 @@ void TEmbeddedPythonSession::run(const QStringList& lines)
     }
     // Taken out first: a callback may run Python texts of its own.
     std::vector<std::pair<QString, TPyValue>> assignments;
-    for (const PythonObject& entry : runtime_.Items(queue)) {
-        const std::vector<PythonObject> pair = runtime_.Items(entry);
-        assignments.emplace_back(runtime_.ToString(pair.at(0)), convert(pair.at(1)));
+    try {
+        for (const PythonObject& entry : runtime_.Items(queue)) {
+            const std::vector<PythonObject> pair = runtime_.Items(entry);
+            assignments.emplace_back(runtime_.ToString(pair.at(0)), convert(pair.at(1)));
+        }
+    } catch (const EPythonError&) {
+        // A value that cannot be handed over passes on no assignment at all.
+        runtime_.CallMethod(queue, QStringLiteral("clear"));
+        throw;
     }
     runtime_.CallMethod(queue, QStringLiteral("clear"));
     for (const auto& [name, value] : assignments) {

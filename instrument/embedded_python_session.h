@@ -8,7 +8,9 @@
 
 #include "instrument/python_session.h"
 
+#include <cstddef>
 #include <map>
+#include <vector>
 
 class TEmbeddedPythonSession : public TPythonSession
 {
@@ -22,10 +24,16 @@ public:
     void bindVariable(const QString& name,
                       std::function<void(const TPyValue& value)> onChange) override;
 
-    // The object as a bridge variable hands it over.
+    // Lists and tuples nested deeper than this are refused.
+    static constexpr std::size_t kMaxAnswerDepth = 64;
+
+    // The object as a bridge variable hands it over. A list or tuple nested deeper than
+    // kMaxAnswerDepth, or one that contains itself, raises EPythonError ("RecursionError: ...").
     TPyValue convert(const PythonObject& object);
 
 private:
+    // `enclosing`: the lists and tuples the object lies in.
+    TPyValue convert(const PythonObject& object, std::vector<const void*>& enclosing);
     void setGlobal(const QString& name, const PythonObject& value);
     void defineBridge();
 

@@ -1,7 +1,5 @@
 #include "instrument/registration_client.h"
 
-#include <stdexcept>
-
 // The client package answers with plain lists, tuples, dicts, str and int. Where an item has
 // another kind than expected, its field stays empty or 0 (what the service's own client does with
 // a missing field); the lists of a device list accept lists and tuples alike.
@@ -104,8 +102,9 @@ TPyValue TRegistrationClient::answerOf(const QStringList& lines)
 {
     answer_.reset();
     engine_.run(lines);
+    // A failure of the client like any other: the callers handle Python errors.
     if (!answer_)
-        throw std::runtime_error("The registration service client gave no answer");
+        throw EPythonError("RuntimeError: The registration service client gave no answer");
     TPyValue value = std::move(*answer_);
     answer_.reset();
     return value;

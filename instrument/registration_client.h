@@ -69,7 +69,8 @@ public:
     void scan();
 
 private:
-    // Runs the text; the value it assigned to `answer`. Raises when it assigned none.
+    // Runs the text; the value it assigned to `answer`. Raises EPythonError when it assigned
+    // none.
     TPyValue answerOf(const QStringList& lines);
 
     TPythonSession& engine_;

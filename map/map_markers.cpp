@@ -12,7 +12,7 @@ void TMapMarkers::clear()
 
 void TMapMarkers::add(const TMapMarker& marker)
 {
-    if (!IsFiniteGeoPoint(marker.Position))
+    if (!IsGeoPosition(marker.Position))
         return;
     items_.push_back(marker);
     world_.push_back(GeoToWorld(marker.Position, 0));

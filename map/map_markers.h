@@ -26,7 +26,7 @@ public:
     bool MergePixels = true;
 
     void clear();
-    // A marker at a position that is not finite is left out.
+    // A marker at a point that is no position (see IsGeoPosition) is left out.
     void add(const TMapMarker& marker);
     const std::vector<TMapMarker>& items() const { return items_; }
 

@@ -15,7 +15,7 @@ TGeoPoint geoPoint(const TGlobalPosition& position)
 bool HasMapPosition(const TGlobalPosition& position)
 {
     const TGeoPoint point = geoPoint(position);
-    return IsFiniteGeoPoint(point) && (point.Lattitude != 0 || point.Longitude != 0);
+    return IsGeoPosition(point) && (point.Lattitude != 0 || point.Longitude != 0);
 }
 
 TMapPlan PlanTrackDrawing(const TTrack* track, TDateTime start, TDateTime end,

@@ -26,8 +26,8 @@ struct TMapPlan
     std::optional<QString> Caption;
 };
 
-// A value's position counts when both coordinates are finite and not both 0 (instruments store
-// zeros for a value without a fix).
+// A value's position counts when it is a position on the earth (IsGeoPosition) and not both
+// coordinates are 0 (instruments store zeros for a value without a fix).
 bool HasMapPosition(const TGlobalPosition& position);
 
 // The markers of the values of `track` stamped in [start, end], the view over the track's first

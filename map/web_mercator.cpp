@@ -19,9 +19,10 @@ TGeoPoint clampCenter(const TGeoPoint& center)
 
 } // namespace
 
-bool IsFiniteGeoPoint(const TGeoPoint& point)
+bool IsGeoPosition(const TGeoPoint& point)
 {
-    return std::isfinite(point.Lattitude) && std::isfinite(point.Longitude);
+    // Comparisons with NaN are false, so NaN fails too.
+    return std::abs(point.Lattitude) <= 90 && std::abs(point.Longitude) <= 180;
 }
 
 double WorldSize(double zoom)
@@ -61,7 +62,7 @@ TGeoBounds TGeoBounds::WholeWorld()
 
 void TGeoBounds::Include(const TGeoPoint& point)
 {
-    if (!IsFiniteGeoPoint(point))
+    if (!IsGeoPosition(point))
         return;
     const TGeoPoint clamped{clampLatitude(point.Lattitude), point.Longitude};
     if (IsEmpty()) {

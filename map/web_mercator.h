@@ -20,23 +20,24 @@ struct TGeoPoint
     double Longitude = 0; // degrees, west negative
 };
 
-// A position that a map can show: both coordinates finite.
-bool IsFiniteGeoPoint(const TGeoPoint& point);
+// A position on the earth: both coordinates finite, the latitude within +-90 degrees and the
+// longitude within +-180 degrees. Anything else is no position at all, not one at the map's edge.
+bool IsGeoPosition(const TGeoPoint& point);
 
 double WorldSize(double zoom);
 QPointF GeoToWorld(const TGeoPoint& point, double zoom);
 TGeoPoint WorldToGeo(const QPointF& world, double zoom);
 
-// A rectangle of degrees; empty until the first finite point widens it.
+// A rectangle of degrees; empty until the first position widens it.
 class TGeoBounds
 {
 public:
     TGeoBounds() = default;
-    // The bounds of the finite ones of the points.
+    // The bounds of the points that are positions.
     static TGeoBounds Of(std::initializer_list<TGeoPoint> points);
     static TGeoBounds WholeWorld();
 
-    // A non-finite point leaves the bounds as they are.
+    // A point that is no position leaves the bounds as they are.
     void Include(const TGeoPoint& point);
     bool IsEmpty() const { return !southWest_.has_value(); }
     TGeoPoint SouthWest() const { return southWest_.value_or(TGeoPoint{}); }

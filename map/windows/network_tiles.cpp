@@ -9,8 +9,8 @@
 
 namespace {
 
-// Tiles kept in memory: a screen full several times over.
-constexpr int kMemoryTiles = 400;
+// Tiles kept in memory: 400 tiles of 256 x 256 pixels, a screen full several times over.
+constexpr qint64 kMemoryBytes = 400 * 256 * 256 * 4;
 constexpr qint64 kDiskCacheBytes = 200 * 1024 * 1024;
 // A tile host that does not answer in this time is given up for that tile.
 constexpr int kTileTimeoutMs = 15000;
@@ -21,7 +21,7 @@ constexpr qint64 kMaxTileBytes = 4 * 1024 * 1024;
 
 TNetworkTiles::TNetworkTiles(const QString& urlTemplate, const QString& attribution,
                              const QString& cacheFolder, QObject* parent)
-    : QObject(parent), urlTemplate_(urlTemplate), attribution_(attribution), images_(kMemoryTiles)
+    : QObject(parent), urlTemplate_(urlTemplate), attribution_(attribution), images_(kMemoryBytes)
 {
     if (attribution_.isEmpty())
         attribution_ = QUrl(TileUrl(urlTemplate, {})).host();
@@ -41,7 +41,7 @@ QByteArray TNetworkTiles::UserAgent()
 
 const QImage* TNetworkTiles::tile(const TTileKey& key)
 {
-    if (const QImage* image = images_.object(key))
+    if (const QImage* image = images_.find(key))
         return image;
     if (!pending_.contains(key) && !failed_.contains(key))
         fetch(key);
@@ -64,14 +64,14 @@ void TNetworkTiles::fetch(const TTileKey& key)
         pending_.remove(key);
         QImage image;
         if (reply->error() == QNetworkReply::NoError)
-            image.loadFromData(reply->readAll());
+            image = DecodeTileImage(reply->readAll());
         if (image.isNull()) {
             failed_.insert(key);
             DebugOutput(DebugArea::Ui, QStringLiteral("map tile %1 not loaded: %2")
                                            .arg(reply->url().toString(), reply->errorString()));
             return;
         }
-        images_.insert(key, new QImage(std::move(image)));
+        images_.insert(key, std::move(image));
         Q_EMIT tileArrived();
     });
 }

@@ -4,9 +4,8 @@
 // what is missing leaves the plain sheet.
 
 #include "map/map_tiles.h"
+#include "map/tile_images.h"
 
-#include <QCache>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
@@ -37,7 +36,7 @@ private:
     QString urlTemplate_;
     QString attribution_;
     QNetworkAccessManager network_;
-    QCache<TTileKey, QImage> images_;
+    TTileImages images_;
     QSet<TTileKey> pending_;
     QSet<TTileKey> failed_;
 };

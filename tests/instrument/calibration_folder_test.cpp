@@ -48,8 +48,8 @@ TEST_F(CalibrationFolderTest, ChoosesAlongTheChain)
         {"own calibrations", "roaming", nullptr, true, true, true, "roaming/QUELT/CAL"},
         {"empty: beside the program", "roaming", nullptr, false, true, true, "opt/app/Cal"},
         {"empty: the installation", "roaming", nullptr, false, false, true, "opt/install/Cal"},
-        {"empty and nothing installed", "roaming", nullptr, false, false, false,
-         "roaming/QUELT/CAL"},
+        {"empty and nothing installed: still the installation's folder", "roaming", nullptr, false,
+         false, false, "opt/install/Cal"},
         {"no APPDATA: the roaming folder", nullptr, "config", true, true, true, "config/QUELT/CAL"},
         {"an empty APPDATA counts as unset", "", "config", true, false, false, "config/QUELT/CAL"},
     };

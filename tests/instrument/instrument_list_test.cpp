@@ -338,6 +338,93 @@ TEST_P(InstrumentListTest, BridgeVariablesCallBackOnEveryAssignmentInOrder)
 INSTANTIATE_TEST_SUITE_P(Sessions, InstrumentListTest,
                          ::testing::Values(SessionKind::Embedded, SessionKind::Child), SessionName);
 
+// An answer nested without end, or one that holds itself, is refused with a clear error instead
+// of overflowing the stack, and hands over nothing of its run; the session goes on working.
+TEST(EmbeddedPythonSession, RefusesAnswersNestedTooDeepOrHoldingThemselves)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString failure;
+    const auto session =
+        EmbeddedAdapterSession(folder.filePath(QStringLiteral("scenario.json")),
+                               folder.filePath(QStringLiteral("journal.jsonl")), failure);
+    ASSERT_TRUE(session) << failure.toStdString();
+    std::vector<TPyValue> seen;
+    session->bindVariable(QStringLiteral("probe"), [&](const TPyValue& v) { seen.push_back(v); });
+
+    struct Case
+    {
+        const char* name;
+        QStringList lines;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"a list nested 100000 deep",
+         {"x = []", "for _ in range(100000): x = [x]", "probe.value = x"},
+         "RecursionError: The answer is nested more than 64 levels deep"},
+        {"one level too deep",
+         {"x = ()", "for _ in range(64): x = (x,)", "probe.value = x"},
+         "RecursionError: The answer is nested more than 64 levels deep"},
+        {"a list that contains itself",
+         {"x = [1]", "x.append(x)", "probe.value = x"},
+         "RecursionError: The answer contains itself"},
+        {"a tuple holding a list that holds the tuple",
+         {"x = []", "t = ('a', x)", "x.append(t)", "probe.value = [0, t]"},
+         "RecursionError: The answer contains itself"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        try {
+            session->run(QStringList{QStringLiteral("probe.value = 'before'")} + c.lines);
+            ADD_FAILURE() << "refused";
+        } catch (const EPythonError& error) {
+            EXPECT_EQ(error.text(), QString::fromUtf8(c.error));
+        }
+        EXPECT_TRUE(seen.empty()) << "nothing of a refused run is handed over";
+    }
+
+    seen.clear();
+    session->run({QStringLiteral("x = []"), QStringLiteral("for _ in range(63): x = [x]"),
+                  QStringLiteral("probe.value = x"), QStringLiteral("shared = [1]"),
+                  QStringLiteral("probe.value = (shared, shared)")});
+    ASSERT_EQ(seen.size(), 2u);
+    int depth = 0;
+    for (const TPyValue* level = &seen[0]; !level->items.empty(); level = &level->items[0])
+        ++depth;
+    EXPECT_EQ(depth, 63) << "64 lists, one inside the other, pass";
+    ASSERT_EQ(seen[1].items.size(), 2u) << "a list met twice side by side is no cycle";
+    EXPECT_EQ(seen[1].items[1].items[0].integer, 1);
+}
+
+// A client text that ends without assigning its answer fails like any other client error: the
+// refresh asks the service question, a reservation raises the Python error, nothing escapes.
+TEST(InstrumentListParts, AClientThatGivesNoAnswerIsAClientError)
+{
+    class SilentSession : public TPythonSession
+    {
+    public:
+        void run(const QStringList&) override {}
+        void setText(const QString&, const QString&) override {}
+        void setInteger(const QString&, std::int64_t) override {}
+        void bindVariable(const QString&, std::function<void(const TPyValue&)>) override {}
+    } session;
+    TInstrumentList list;
+    list.settleMs = 0;
+    int questions = 0;
+    list.OnError = [&](QObject*, const QString&, unsigned, MessageButton& answer) {
+        ++questions;
+        answer = MessageButton::Ignore;
+    };
+    EXPECT_NO_THROW(list.Initialize(session));
+    EXPECT_EQ(questions, 1);
+    EXPECT_NO_THROW(list.timerTimer());
+    EXPECT_EQ(questions, 2);
+    EXPECT_THROW(list.GetConnection(QStringLiteral("A.1"), true), EPythonError);
+    EXPECT_THROW(list.ReleaseDevId(QStringLiteral("A.1")), EPythonError);
+    EXPECT_TRUE(list.ConnectedInstruments().empty());
+}
+
 TEST(InstrumentListParts, InstrumentIdAndBlockerOfTheIdentity)
 {
     EXPECT_EQ(TInstrumentList::InstrIdOf(QStringLiteral("ABC.1.2")), QStringLiteral("ABC"));

@@ -77,6 +77,8 @@ TEST(MapMarkers, FollowTheViewAndSkipWhatCannotBeShown)
     TMapMarkers markers;
     markers.add({{47.37, 8.54}, QStringLiteral("a")});
     markers.add({{std::numeric_limits<double>::quiet_NaN(), 8.54}, QStringLiteral("no number")});
+    markers.add({{95, 8.54}, QStringLiteral("beyond the north pole")});
+    markers.add({{47.37, 181}, QStringLiteral("beyond the date line")});
     markers.add({{47.38, 8.55}, QStringLiteral("b")});
     ASSERT_EQ(markers.items().size(), 2u);
     EXPECT_EQ(markers.items()[1].Title, QStringLiteral("b"));

@@ -114,10 +114,30 @@ TEST(MapPlan, ValuesWithoutPositionGetNoMarkerAndWidenNothing)
          2,
          {47.1, 8.2},
          {47.2, 8.4}},
+        {"latitudes beyond the poles",
+         trackOf({{0, 47.0, 8.0}, {1, 95, 8.2}, {2, -90.5, 8.2}, {3, 47.2, 8.2}}),
+         2,
+         {47.0, 8.0},
+         {47.2, 8.2}},
+        {"longitudes beyond the date line",
+         trackOf({{0, 47.0, 8.0}, {1, 47.1, 180.5}, {2, 47.1, -200}, {3, 47.2, 8.2}}),
+         2,
+         {47.0, 8.0},
+         {47.2, 8.2}},
+        {"first value beyond the pole",
+         trackOf({{0, 91, 8.0}, {1, 47.2, 8.2}, {2, 47.1, 8.4}}),
+         2,
+         {47.1, 8.2},
+         {47.2, 8.4}},
+        {"the poles and the date line are positions",
+         trackOf({{0, 90, -180}, {1, -90, 180}}),
+         2,
+         {-kMaxMercatorLatitude, -180},
+         {kMaxMercatorLatitude, 180}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TMapPlan plan = planHours(c.track, 0, 2);
+        const TMapPlan plan = planHours(c.track, 0, 3);
         EXPECT_FALSE(plan.Hide);
         EXPECT_EQ(plan.Markers.size(), c.markers);
         EXPECT_TRUE(plan.ZoomToBounds);
@@ -177,7 +197,8 @@ TEST(MapPlan, SingleValue)
     const Case cases[] = {
         {47.1, 8.2, "12 Bq/m³", true}, {0, 8.2, "3", true},
         {47.1, 8.2, "", false},        {0, 0, "3", false},
-        {kNaN, 8.2, "3", false},
+        {kNaN, 8.2, "3", false},       {95, 8.2, "3", false},
+        {47.1, -180.01, "3", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -18,9 +18,9 @@ namespace {
 
 const QColor kTileColour(0x20, 0x60, 0xc0);
 
-QByteArray TilePng()
+QByteArray TilePng(int side = 256)
 {
-    QImage tile(256, 256, QImage::Format_RGB32);
+    QImage tile(side, side, QImage::Format_RGB32);
     tile.fill(kTileColour);
     QByteArray png;
     QBuffer buffer(&png);
@@ -113,6 +113,7 @@ TEST_F(NetworkTilesTest, TileThatFailsLeavesTheSheetAndIsNotAskedAgain)
         {"not found", "404 Not Found", "no such tile"},
         {"not a picture", "200 OK", "<html>maintenance</html>"},
         {"far too large for a tile", "200 OK", TilePng() + QByteArray(5 * 1024 * 1024, '\0')},
+        {"a picture larger than a tile can be", "200 OK", TilePng(2048)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
