@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +123,16 @@ TEST_F(MainWindow, ControlTabCyclesThroughThePagesBothWays)
     EXPECT_EQ(page->lblFileName->text(), "(1/2) File: " + path("a1.mkb"));
     QTest::keyClick(&window_, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(page->lblFileName->text(), "(2/2) File: " + path("b1.mkb"));
+}
+
+TEST_F(MainWindow, OpensWithinTheFreeScreenArea)
+{
+    // The design size is larger than the test screen, as it is on a small or scaled screen.
+    const QSize free = window_.screen()->availableGeometry().size();
+    ASSERT_LT(free.width(), 1099);
+    window_.show();
+    EXPECT_LE(window_.frameGeometry().width(), free.width());
+    EXPECT_LE(window_.frameGeometry().height(), free.height());
 }
 
 TEST_F(MainWindow, ClosingIsRefusedWhileAnInstrumentOperationRuns)
