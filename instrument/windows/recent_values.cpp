@@ -256,7 +256,8 @@ void TRecentValues::fillGrid()
     std::vector<TTickedValue> ticked;
     for (const QTreeWidgetItem* leaf : tickedLeaves())
         ticked.push_back({ValueIndex(leaf), leaf->text(0)});
-    const std::vector<TValueGridRow> rows = ValueGridRows(_values, ticked, environment().now());
+    const std::vector<TValueGridRow> rows =
+        ValueGridRows(_values, ticked, environment().now(), RegionalFormatSettings());
     const TValueGridRow header = ValueGridHeader();
     grid_.assign(1, header);
     grid_.insert(grid_.end(), rows.begin(), rows.end());
