@@ -78,7 +78,7 @@ bool TApplicationContext::start()
         std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
         std::fflush(stdout);
     };
-    hooks.loadFile = [this](const QString& file) { mainWindow_->files().loadFile(file); };
+    hooks.loadFiles = [this](const QStringList& files) { mainWindow_->files().loadFiles(files); };
     hooks.startDirectory = [this](const QString& folder, bool recursive) {
         mainWindow_->files().startDirectory(folder, recursive);
     };

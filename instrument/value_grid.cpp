@@ -41,10 +41,13 @@ TValueGridRow ValueGridHeader()
 }
 
 std::vector<TValueGridRow> ValueGridRows(const std::vector<TValue>& values,
-                                         const std::vector<TTickedValue>& ticked, TDateTime now)
+                                         const std::vector<TTickedValue>& ticked, TDateTime now,
+                                         const TFormatSettings& settings)
 {
-    const QString today = FormatDateTime(QStringLiteral("m/dd/yyy"), now);
-    const QString time = FormatDateTime(QStringLiteral("h:nn:ss"), now);
+    // The user's own date order: a fixed month-first pattern with the regional separator read
+    // as another day ("3.05.2024" for 5 March) next to the instrument's dates.
+    const QString today = DateToStr(now, settings);
+    const QString time = TimeToStr(now, settings);
     std::vector<TValueGridRow> rows;
     const TValue* previous = nullptr;
     for (const TTickedValue& leaf : ticked) {

@@ -3,6 +3,7 @@
 // its ids, component and sensor (only where they change), value, date, time and Modbus address.
 
 #include "core/text/datetime.h"
+#include "core/text/format_settings.h"
 #include "instrument/value_list.h"
 
 #include <QByteArray>
@@ -27,9 +28,11 @@ struct TTickedValue
 };
 
 // The rows below the header, in the order of `ticked`. A current value that was read again
-// shows `now` as its date and time; a pending one shows "Pending" and no value.
+// shows `now` as its date and time, in the short date and long time of `settings`; a pending one
+// shows "Pending" and no value.
 std::vector<TValueGridRow> ValueGridRows(const std::vector<TValue>& values,
-                                         const std::vector<TTickedValue>& ticked, TDateTime now);
+                                         const std::vector<TTickedValue>& ticked, TDateTime now,
+                                         const TFormatSettings& settings);
 
 // Every row in double quotes (inner quotes doubled), cells joined by ", ", rows ended by a line
 // feed; UTF-8 behind a byte-order mark.

@@ -34,10 +34,13 @@ TFileActions::TFileActions(TMainWindowHost& host) : TMainController(host)
     connect(&workspace(), &TWorkspace::saveRequested, this, &TFileActions::saveDataSet);
 }
 
-void TFileActions::loadFile(const QString& fileName)
+void TFileActions::loadFiles(const QStringList& fileNames)
 {
-    workspace().openData(
-        {OpenMkbFileByName(fileName, fstDisk, CachedTrackStyler(services().settingsCache))}, true);
+    const TTrackStyler styler = CachedTrackStyler(services().settingsCache);
+    std::vector<TTOVR_FileContent> list;
+    for (const QString& fileName : fileNames)
+        list.push_back(OpenMkbFileByName(fileName, fstDisk, styler));
+    workspace().openData(list, true);
 }
 
 void TFileActions::startDirectory(const QString& folder, bool recursive)

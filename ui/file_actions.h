@@ -14,8 +14,8 @@ class TFileActions : public TMainController
 public:
     explicit TFileActions(TMainWindowHost& host);
 
-    // A data file from the command line ("--load"); failures are reported.
-    void loadFile(const QString& fileName);
+    // The data files from the command line ("--load"), opened together; failures are reported.
+    void loadFiles(const QStringList& fileNames);
     // Every data file of a folder ("--loadDir"); failures are not reported.
     void startDirectory(const QString& folder, bool recursive);
 

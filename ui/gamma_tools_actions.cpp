@@ -3,6 +3,7 @@
 #include "basicdata/windows/basic_data_window.h"
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
+#include "core/text/format.h"
 #include "diagram/windows/diagram_panel.h"
 #include "instrument/windows/gamma_calibration_form.h"
 #include "spectrometry/windows/calibration_tool_form.h"
@@ -13,7 +14,9 @@
 #include "ui/logic/workspace.h"
 #include "ui/settings_cache_stores.h"
 
+#include <QDir>
 #include <QMainWindow>
+#include <QStatusBar>
 
 TGammaToolsActions::TGammaToolsActions(TMainWindowHost& host)
     : TMainController(host), tools_(new TGammaCalibrationForm(&host.window()))
@@ -74,5 +77,9 @@ bool TGammaToolsActions::UpdateComponentInformation(
     // A copy in the temporary folder is an unsaved data set: the user keeps it by saving it.
     workspace().openData(
         {OpenMkbFileByName(copy, fstDevice, CachedTrackStyler(services().settingsCache))}, true);
+    // Its card shows the read-out's times, not the file: the status bar says where it is.
+    host().window().statusBar()->showMessage(
+        Format(translate(QStringLiteral("TV4Main"), "Calibrated copy written to: %s"),
+               {QDir::toNativeSeparators(copy)}));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/platform/environment.h"
 #include "core/text/file_paths.h"
 #include "core/text/format.h"
+#include "core/widgets/window_size.h"
 #include "ui/application_actions.h"
 #include "ui/diagram_actions.h"
 #include "ui/file_actions.h"
@@ -57,8 +58,8 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     : QMainWindow(parent), services_(services)
 {
     setObjectName(QStringLiteral("V4Main"));
-    resize(kDesignSize);
     setMinimumSize(kMinimumSize);
+    ResizeToScreen(*this, kDesignSize);
     workspace_.setTemporaryFolder(services_.instruments.temporaryFolder);
 
     pgcDevices = new QTabWidget(this);

@@ -5,8 +5,8 @@ bool RunStartupCommands(const TCommandLine& commandLine, const QString& programP
 {
     for (int i = 0; i < commandLine.HelpRequests; ++i)
         hooks.writeLine(UsageLine(programPath));
-    for (const QString& file : commandLine.LoadFiles)
-        hooks.loadFile(file);
+    if (!commandLine.LoadFiles.isEmpty())
+        hooks.loadFiles(commandLine.LoadFiles);
     for (const QString& folder : commandLine.LoadFolders)
         hooks.startDirectory(folder, commandLine.Recursive);
     return commandLine.HelpRequests > 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the command line asks for once the main window is shown: the usage line for each help
-// switch (the program then ends, after the rest of the start-up), the "--load" files in order
-// (failures listed), then the "--loadDir" folders (failures not reported).
+// switch (the program then ends, after the rest of the start-up), the "--load" files in order as
+// one opening (failures listed together), then the "--loadDir" folders (failures not reported).
 
 #include "app/logic/command_line.h"
 
@@ -10,7 +10,7 @@
 struct TStartupCommandHooks
 {
     std::function<void(const QString& line)> writeLine; // the usage line, to standard output
-    std::function<void(const QString& file)> loadFile;
+    std::function<void(const QStringList& files)> loadFiles;
     std::function<void(const QString& folder, bool recursive)> startDirectory;
 };
 

@@ -5,6 +5,7 @@
 #include "core/platform/dialog_service.h"
 #include "core/text/format_settings.h"
 #include "core/text/rounding.h"
+#include "core/widgets/window_size.h"
 #include "diagram/diagram_renderer.h"
 #include "diagram/diagram_text.h"
 
@@ -105,7 +106,7 @@ TBasicDataWindow::TBasicDataWindow() : QWidget(nullptr, Qt::Window)
     connect(CalibrateButton, &QToolButton::clicked, this, [this] { CalibrateButtonClick(); });
 
     translate();
-    resize(kClientWidth, kClientHeight);
+    ResizeToScreen(*this, {kClientWidth, kClientHeight});
     ResizeBasicDataView();
 }
 

@@ -1,5 +1,6 @@
 #include "exports/windows/text_export_dialog.h"
 
+#include "core/widgets/window_size.h"
 #include "exports/windows/export_progress_dialog.h"
 
 #include <QButtonGroup>
@@ -19,7 +20,7 @@ TTextExportDialog::TTextExportDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(TextExportText("mKestra Text Export"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    resize(kClientSize);
+    ResizeToScreen(*this, kClientSize);
     auto* layout = new QVBoxLayout(this);
     ExportSelectionRadioGroup = new QGroupBox(TextExportText("Select export data"), this);
     itemLayout_ = new QVBoxLayout(ExportSelectionRadioGroup);

@@ -3,6 +3,7 @@
 #include "core/i18n/translate.h"
 #include "core/platform/debug_output.h"
 #include "core/text/format.h"
+#include "core/widgets/window_size.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -227,7 +228,7 @@ TTOVRComponentList::TTOVRComponentList(QWidget* parent) : QWidget(parent, Qt::Wi
 {
     setObjectName(QStringLiteral("TOVRComponentList"));
     setWindowTitle(QStringLiteral("TOVRComponentList"));
-    resize(720, 560);
+    ResizeToScreen(*this, {720, 560});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* header = new QWidget(this);

@@ -4,6 +4,7 @@
 #include "core/platform/dialog_service.h"
 #include "core/text/format.h"
 #include "core/text/format_settings.h"
+#include "core/widgets/window_size.h"
 #include "instrument/calibration_folder.h"
 #include "instrument/gamma_tool_texts.h"
 #include "instrument/windows/peak_roi_painter.h"
@@ -137,7 +138,7 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(left, 3);
     layout->addLayout(middle, 3);
     layout->addLayout(right, 2);
-    resize(980, 640);
+    ResizeToScreen(*this, {980, 640});
 
     connect(PeakListButton, &QPushButton::clicked, this,
             &TGammaCalibrationForm::PeakListButtonClick);

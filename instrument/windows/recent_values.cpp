@@ -6,6 +6,8 @@
 #include "core/platform/dialog_service.h"
 #include "core/platform/environment.h"
 #include "core/text/format.h"
+#include "core/text/format_settings.h"
+#include "core/widgets/window_size.h"
 #include "instrument/instrument_operations.h"
 #include "instrument/value_tree.h"
 
@@ -70,7 +72,7 @@ TRecentValues::TRecentValues(TInstrumentOperations& operations, QWidget* parent)
 {
     setObjectName(QStringLiteral("RecentValues"));
     setWindowTitle(QStringLiteral("RecentValues"));
-    resize(900, 520);
+    ResizeToScreen(*this, {900, 520});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
 
@@ -254,7 +256,8 @@ void TRecentValues::fillGrid()
     std::vector<TTickedValue> ticked;
     for (const QTreeWidgetItem* leaf : tickedLeaves())
         ticked.push_back({ValueIndex(leaf), leaf->text(0)});
-    const std::vector<TValueGridRow> rows = ValueGridRows(_values, ticked, environment().now());
+    const std::vector<TValueGridRow> rows =
+        ValueGridRows(_values, ticked, environment().now(), RegionalFormatSettings());
     const TValueGridRow header = ValueGridHeader();
     grid_.assign(1, header);
     grid_.insert(grid_.end(), rows.begin(), rows.end());

@@ -2,6 +2,7 @@
 
 #include "core/platform/debug_output.h"
 #include "core/text/format.h"
+#include "core/widgets/window_size.h"
 #include "map/windows/map_widget.h"
 #include "map/windows/network_tiles.h"
 
@@ -29,7 +30,7 @@ TMapsForm::TMapsForm(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(map1);
     connect(map1, &TMapWidget::mapInitialized, this, &TMapsForm::map1MapInitialized);
-    resize(608, 437);
+    ResizeToScreen(*this, {608, 437});
 }
 
 void TMapsForm::drawData(const TTrack*, const TTrack* SelectedTrack, TDateTime StartTime,

@@ -203,10 +203,15 @@ TEST(ValueGrid, RowsGroupComponentAndSensorAndShowWhatWasReadAgain)
     const std::vector<TTickedValue> ticked = {{0, "current"}, {1, "average"}, {2, "minium"},
                                               {5, "average"}, {9, "average"}, {10, "minium"}};
 
-    const std::vector<TValueGridRow> rows = ValueGridRows(values, ticked, Now());
+    // A German regional format: the current value's date reads day first, like the instrument's.
+    TFormatSettings german;
+    german.DateSeparator = QLatin1Char('.');
+    german.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    german.LongTimeFormat = QStringLiteral("hh:nn:ss");
+    const std::vector<TValueGridRow> rows = ValueGridRows(values, ticked, Now(), german);
 
     const std::vector<TValueGridRow> expected = {
-        {"0", "0", "0", "Radon", "Chamber", "current", "101", "3-05-2024", "14:07:09", "0x0000"},
+        {"0", "0", "0", "Radon", "Chamber", "current", "101", "05.03.2024", "14:07:09", "0x0000"},
         {"0", "0", "1", "", "", "average", "102", "01.02.2024", "12:00:00", "0x0001"},
         // Not read again: no value, date or time.
         {"0", "0", "2", "", "", "minium", "", "", "", "0x0002"},
@@ -220,7 +225,7 @@ TEST(ValueGrid, RowsGroupComponentAndSensorAndShowWhatWasReadAgain)
         for (std::size_t column = 0; column < expected[row].size(); ++column)
             EXPECT_EQ(rows[row][column], expected[row][column]) << "column " << column;
     }
-    EXPECT_TRUE(ValueGridRows(values, {}, Now()).empty());
+    EXPECT_TRUE(ValueGridRows(values, {}, Now(), german).empty());
 }
 
 TEST(ValueGrid, CsvQuotesEveryCellAndDoublesInnerQuotes)

@@ -1,5 +1,6 @@
 #include "ui/logic/file_opening.h"
 
+#include "core/i18n/translate.h"
 #include "core/model/result_codes.h"
 #include "core/platform/debug_output.h"
 #include "core/text/file_paths.h"
@@ -15,10 +16,13 @@ namespace {
 
 constexpr std::uint8_t kLoadFailed = 1;
 
-TTOVR_FileContent Failed(TTOVR_FileContent content, const QString& fileName)
+// The reason is what the load failure box shows after the file name.
+TTOVR_FileContent Failed(TTOVR_FileContent content, const QString& fileName, const QString& reason)
 {
     content.Error = kLoadFailed;
     content.filename = fileName;
+    if (content.ErrorMessage.isEmpty())
+        content.ErrorMessage = reason;
     return content;
 }
 
@@ -53,17 +57,23 @@ TTOVR_FileContent OpenMkbFileByName(const QString& fileName, TFileSourceType sou
                                     const TTrackStyler& styler)
 {
     TTOVR_FileContent content = NewFileContent();
-    if (!FileExists(fileName) || ExtractFileExt(fileName) != QLatin1String(".mkb")) {
-        content = Failed(std::move(content), fileName);
+    if (!FileExists(fileName)) {
+        content = Failed(std::move(content), fileName,
+                         translate(QStringLiteral("TV4Main"), QStringLiteral("File not found")));
+    } else if (ExtractFileExt(fileName) != QLatin1String(".mkb")) {
+        content = Failed(std::move(content), fileName, ResultMessageText(kResultWrongFileFormat));
     } else {
         PTrackList tracks;
         TDataFileError error;
         const TResultCode code =
             ReadDataFile(fileName, *content.ModuleConfiguration, tracks, &error);
         if (code != kResultOk) {
-            content.ErrorMessage =
-                error.Message.isEmpty() ? ResultMessageText(code) : error.Message;
+            // The user is told the code's message; the reader's own words go to the debug output.
+            content.ErrorMessage = ResultMessageText(code);
             content.ErrorType = error.Type;
+            if (!error.Message.isEmpty())
+                DebugOutput(DebugArea::Ui, Format(QStringLiteral("%s: %s (%s)"),
+                                                  {fileName, error.Message, error.Type}));
         }
         try {
             if (code == kResultOk && tracks && styler)
@@ -73,7 +83,7 @@ TTOVR_FileContent OpenMkbFileByName(const QString& fileName, TFileSourceType sou
             tracks = nullptr;
         }
         if (code != kResultOk || !tracks || tracks->empty()) {
-            content = Failed(std::move(content), fileName);
+            content = Failed(std::move(content), fileName, ResultMessageText(kResultNoData));
         } else {
             content.Error = kResultOk;
             content.Tracks = std::move(tracks);

@@ -13,9 +13,9 @@
 using TTrackStyler = std::function<void(TTrackList& tracks, const TTOVR_ModuleID& module)>;
 
 // One file as a data set of the given source. A file that is missing, whose extension is not
-// exactly ".mkb", that cannot be read or holds no tracks gives Error 1 with the file name (and
-// the reason in ErrorMessage/ErrorType where there is one); otherwise Error 0 with the
-// configuration, the tracks and the short id.
+// exactly ".mkb", that cannot be read or holds no tracks gives Error 1 with the file name and the
+// reason, translated, in ErrorMessage (the reader's exception class in ErrorType); otherwise
+// Error 0 with the configuration, the tracks and the short id.
 TTOVR_FileContent OpenMkbFileByName(const QString& fileName, TFileSourceType source,
                                     const TTrackStyler& styler = {});
 

@@ -20,6 +20,8 @@ QString PlaceDataSets(const std::vector<TTOVR_FileContent>& list, TPlacingTarget
     for (const TTOVR_FileContent& content : list) {
         if (!IsPlaceable(content)) {
             failures += QStringLiteral("\n-->") + content.filename;
+            if (content.Error != kResultOk && !content.ErrorMessage.isEmpty())
+                failures += QStringLiteral(": ") + content.ErrorMessage;
             continue;
         }
         bool taken = false;

@@ -30,7 +30,8 @@ public:
 };
 
 // Places every data set of the list in order and returns the failure text: a line break, "-->"
-// and the file name for each data set that could not be placed.
+// and the file name for each data set that could not be placed, followed by ": " and the reason
+// when it failed to load with one.
 QString PlaceDataSets(const std::vector<TTOVR_FileContent>& list, TPlacingTarget& target);
 
 // "Could not load the following Files:" (translated) and the failure text.

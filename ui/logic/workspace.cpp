@@ -18,12 +18,17 @@ class TWorkspace::Placing : public TPlacingTarget
 public:
     explicit Placing(TWorkspace& workspace) : workspace_(workspace) {}
 
+    // The page that took the first data set; -1 before one was taken.
+    int firstPage() const { return firstPage_; }
+
     int pageCount() const override { return workspace_.pageCount(); }
     bool offerDataSet(int index, const TTOVR_FileContent& content) override
     {
         TWorkspacePage& page = workspace_.pages_[std::size_t(index)];
         if (!PageTakesDataSet(page.ShortID, content))
             return false;
+        if (firstPage_ < 0)
+            firstPage_ = index;
         page.DataSets.push_back(workspace_.makeEntry(content));
         page.ActiveDataSet = int(page.DataSets.size()) - 1;
         Q_EMIT workspace_.dataSetAdded(index, page.ActiveDataSet);
@@ -43,6 +48,7 @@ public:
 
 private:
     TWorkspace& workspace_;
+    int firstPage_ = -1;
 };
 
 // The data sets as the questions before the program closes see them.
@@ -138,7 +144,13 @@ QString TWorkspace::placeDataSets(const std::vector<TTOVR_FileContent>& list)
 
 void TWorkspace::openData(const std::vector<TTOVR_FileContent>& list, bool reportFailures)
 {
-    const QString failures = placeDataSets(list);
+    // A user working on a page is not pulled away from it; from the welcome page the user sees
+    // what was opened.
+    const bool fromWelcome = activePage_ < 0;
+    Placing placing(*this);
+    const QString failures = PlaceDataSets(list, placing);
+    if (fromWelcome)
+        setActivePage(placing.firstPage());
     if (!failures.isEmpty() && reportFailures)
         showMessageText(LoadFailureMessage(failures));
 }

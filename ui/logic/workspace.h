@@ -69,7 +69,8 @@ public:
     // Places every data set on the page of its instrument (the new one its page's active data set),
     // new pages after the others and not made active. Returns the failure text (PlaceDataSets).
     QString placeDataSets(const std::vector<TTOVR_FileContent>& list);
-    // Places, and lists failures in a message box when asked to.
+    // Places, and lists failures in a message box when asked to. While the welcome page is shown,
+    // the page that took the first data set becomes the active page.
     void openData(const std::vector<TTOVR_FileContent>& list, bool reportFailures);
 
     void setActivePage(int index);

@@ -16,7 +16,7 @@ TEST(StartupCommands, HelpStillOpensFilesThenFoldersBeforeTheProgramEnds)
     const Case cases[] = {
         {"files in order, folders after them",
          {"/p", "--loadDir", "X", "--load", "a.mkb", "--load", "b.mkb", "--recursive"},
-         {"load a.mkb", "load b.mkb", "folder X recursive"},
+         {"load a.mkb b.mkb", "folder X recursive"},
          false},
         {"help, then the file is still opened",
          {"/p", "--help", "--load", "a.mkb"},
@@ -34,7 +34,7 @@ TEST(StartupCommands, HelpStillOpensFilesThenFoldersBeforeTheProgramEnds)
         QStringList steps;
         TStartupCommandHooks hooks;
         hooks.writeLine = [&](const QString& line) { steps << "write " + line; };
-        hooks.loadFile = [&](const QString& file) { steps << "load " + file; };
+        hooks.loadFiles = [&](const QStringList& files) { steps << "load " + files.join(' '); };
         hooks.startDirectory = [&](const QString& folder, bool recursive) {
             steps << "folder " + folder + (recursive ? " recursive" : "");
         };

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(OpenMkbFile, ReadsOnlyExistingDataFilesWithTracks)
+TEST(OpenMkbFile, ReadsOnlyExistingDataFilesWithTracksAndSaysWhyOthersFail)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -14,29 +14,37 @@ TEST(OpenMkbFile, ReadsOnlyExistingDataFilesWithTracks)
     const QString upper = dir.filePath("upper.MKB");
     const QString noTracks = dir.filePath("configuration-only.mkb");
     const QString garbage = dir.filePath("garbage.mkb");
+    const QString truncated = dir.filePath("truncated.mkb");
     const QString folder = dir.filePath("folder.mkb");
     ASSERT_TRUE(WriteDataFile(good, 77));
     ASSERT_TRUE(WriteDataFile(upper, 77));
     ASSERT_TRUE(WriteDataFile(noTracks, 77, 0));
     ASSERT_TRUE(WriteBytes(garbage, QByteArray(256, '\x42')));
+    // Cut within the configuration: the file ends before its first data record.
+    ASSERT_TRUE(WriteBytes(truncated, FileBytes(good).left(3 * 128 + 17)));
     ASSERT_TRUE(QDir().mkpath(folder));
 
     struct Case
     {
         QString file;
         int error;
-        bool reason; // an error message tells why
+        QString reason; // what the load failure box shows after the file name
     };
     const Case cases[] = {
-        {good, 0, false},   {upper, 1, false},  {noTracks, 1, false},
-        {garbage, 1, true}, {folder, 1, false}, {dir.filePath("missing.mkb"), 1, false},
+        {good, 0, ""},
+        {upper, 1, "Wrong file format"},
+        {noTracks, 1, "No data available"},
+        {garbage, 1, "Wrong file format"},
+        {truncated, 1, "Wrong file format"},
+        {folder, 1, "File not found"},
+        {dir.filePath("missing.mkb"), 1, "File not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         const TTOVR_FileContent content = OpenMkbFileByName(c.file, fstDevice);
         EXPECT_EQ(content.Error, c.error);
         EXPECT_EQ(content.filename, c.file);
-        EXPECT_EQ(!content.ErrorMessage.isEmpty(), c.reason);
+        EXPECT_EQ(content.ErrorMessage, c.reason);
         if (c.error == 0) {
             EXPECT_EQ(content.Source, fstDevice);
             EXPECT_EQ(content.ShortID, "5-4-77");

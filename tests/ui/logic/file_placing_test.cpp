@@ -19,11 +19,12 @@ TTOVR_FileContent Loaded(std::uint32_t deviceNumber, const QString& file)
     return content;
 }
 
-TTOVR_FileContent FailedToLoad(const QString& file)
+TTOVR_FileContent FailedToLoad(const QString& file, const QString& reason = QString())
 {
     TTOVR_FileContent content = NewFileContent();
     content.Error = 1;
     content.filename = file;
+    content.ErrorMessage = reason;
     return content;
 }
 
@@ -64,20 +65,23 @@ public:
 TEST(Placing, GathersDataSetsOfOneInstrumentOnOnePage)
 {
     FakePages target;
-    const QString failures = PlaceDataSets(
-        {Loaded(1, "a.mkb"), Loaded(2, "b.mkb"), FailedToLoad("x.MKB"), Loaded(1, "c.mkb")},
-        target);
+    const QString failures =
+        PlaceDataSets({Loaded(1, "a.mkb"), Loaded(2, "b.mkb"), FailedToLoad("x.MKB"),
+                       Loaded(1, "c.mkb"), FailedToLoad("y.mkb", "No data available")},
+                      target);
     ASSERT_EQ(target.pages.size(), 2u);
     EXPECT_EQ(target.pages[0].shortID, "5-4-1");
     EXPECT_EQ(target.pages[0].files, QStringList({"a.mkb", "c.mkb"}));
     EXPECT_EQ(target.pages[1].shortID, "5-4-2");
     EXPECT_EQ(target.pages[1].files, QStringList({"b.mkb"}));
-    EXPECT_EQ(failures, "\n-->x.MKB");
+    // Each failed file with the reason it failed for, where there is one.
+    EXPECT_EQ(failures, "\n-->x.MKB\n-->y.mkb: No data available");
 
     // A later list joins the existing pages.
     EXPECT_EQ(PlaceDataSets({Loaded(2, "d.mkb")}, target), "");
     EXPECT_EQ(target.pages[1].files, QStringList({"b.mkb", "d.mkb"}));
-    EXPECT_EQ(LoadFailureMessage(failures), "Could not load the following Files:\n-->x.MKB");
+    EXPECT_EQ(LoadFailureMessage(failures),
+              "Could not load the following Files:\n-->x.MKB\n-->y.mkb: No data available");
 }
 
 TEST(Placing, ADataSetWithoutTracksNeverReachesAPage)

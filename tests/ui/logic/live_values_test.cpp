@@ -13,8 +13,10 @@
 #include "tests/ui/logic/live_scenario.h"
 #include "ui/logic/live_values.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 #include <tuple>
 
 using namespace live_test;
@@ -129,6 +131,48 @@ TEST_F(LiveInstrument, ScanReadsEverySensorOfEveryPresentComponent)
     EXPECT_EQ(requestsOf(kCmdRequestResult).size(), 10u);
     EXPECT_TRUE(log_.restored()) << log_.events.join('|').toStdString();
     EXPECT_TRUE(log_.events.contains("Checking component for values-> Component 32, sensor: 0"));
+}
+
+// The bundled scenarios a user or the demo meets: every sensor's reading is a number (with its
+// unit), named after its component and sensor, and every kind but the current one carries the
+// instrument's date and time.
+TEST_F(LiveInstrument, BundledScenariosAnswerWithReadingsDatesAndTimes)
+{
+    struct Case
+    {
+        const char* scenario;
+        std::vector<ValueKey> keys;
+        QStringList components;
+    };
+    const Case cases[] = {
+        {"demo_cellar.json", Joined({FourKinds(0, 0), FourKinds(2, 0)}), {"AIN-1", "DOOR"}},
+        {"logger_type4.json", FourKinds(0, 0), {"AIN-1"}},
+    };
+    const QRegularExpression reading(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?( .+)?$"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        connection_.TcpDisconnect();
+        start(SimulatorProcess::bundledScenario(QString::fromLatin1(c.scenario)));
+        std::vector<TValue> values;
+        ASSERT_EQ(ScanRecentValues(exchange_, {}, values), kResultOk);
+        std::vector<std::size_t> all(values.size());
+        std::iota(all.begin(), all.end(), std::size_t(0));
+        ASSERT_EQ(ReadRecentValues(exchange_, {}, values, all), kResultOk);
+
+        EXPECT_EQ(Keys(values), c.keys);
+        QStringList components;
+        for (const TValue& value : values) {
+            SCOPED_TRACE(value.ValueID());
+            if (!components.contains(value.ComponentName()))
+                components << value.ComponentName();
+            EXPECT_FALSE(value.SensorName().isEmpty());
+            EXPECT_TRUE(reading.match(value.ValueStr()).hasMatch())
+                << value.ValueStr().toStdString();
+            EXPECT_FALSE(value.Pending())
+                << value.DateStr().toStdString() << " " << value.TimeStr().toStdString();
+        }
+        EXPECT_EQ(components, c.components);
+    }
 }
 
 TEST_F(LiveInstrument, AFailedRequestEndsTheScanAndKeepsWhatWasRead)

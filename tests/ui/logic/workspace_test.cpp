@@ -91,6 +91,36 @@ TEST(Workspace, PlacesDataSetsByInstrumentWithoutMakingNewPagesActive)
     EXPECT_EQ(workspace.activeDataSet().filename, "b");
 }
 
+TEST(Workspace, OpeningFromTheWelcomePageShowsTheFirstPageThatTookADataSet)
+{
+    TTOVR_FileContent failed = NewFileContent();
+    failed.Error = 1;
+    failed.filename = "bad.mkb";
+    struct Case
+    {
+        const char* what;
+        int activeBefore; // -1: the welcome page; the pages hold instruments 1 and 2
+        std::vector<TTOVR_FileContent> list;
+        int activeAfter;
+    };
+    const Case cases[] = {
+        {"a new page", -1, {DataSet(3, "n"), DataSet(4, "m")}, 2},
+        {"an existing page", -1, {DataSet(2, "b"), DataSet(3, "n")}, 1},
+        {"after a failure", -1, {failed, DataSet(3, "n")}, 2},
+        {"nothing placed", -1, {failed}, -1},
+        {"a page is being worked on", 0, {DataSet(3, "n")}, 0},
+        {"a page is being worked on, its own data set", 0, {DataSet(2, "b")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TWorkspace workspace;
+        workspace.placeDataSets({DataSet(1, "a"), DataSet(2, "x")});
+        workspace.setActivePage(c.activeBefore);
+        workspace.openData(c.list, false);
+        EXPECT_EQ(workspace.activePageIndex(), c.activeAfter);
+    }
+}
+
 TEST(Workspace, ClosingShowsTheNextDataSetAndDropsAnEmptiedPage)
 {
     struct Case

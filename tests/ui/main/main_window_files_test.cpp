@@ -123,12 +123,12 @@ TEST_F(MainWindowFiles, OpenPlacesTheChosenFilesByInstrument)
         ASSERT_EQ(pages(), c.expected.size());
         for (int i = 0; i < c.expected.size(); ++i)
             EXPECT_EQ(cardFiles(i), c.expected[i]);
-        // New pages are not shown.
-        EXPECT_EQ(workspace().activePageIndex(), -1);
-        EXPECT_EQ(window_->pgcDevices->currentIndex(), 0);
+        // Opened from the welcome page: the first page is shown.
+        EXPECT_EQ(workspace().activePageIndex(), 0);
+        EXPECT_EQ(window_->pgcDevices->currentIndex(), 1);
         QString failures;
         for (const QString& name : c.failed)
-            failures += "\n-->" + path(name);
+            failures += "\n-->" + path(name) + ": Wrong file format";
         EXPECT_EQ(script_.messageTexts(),
                   c.failed.isEmpty()
                       ? QStringList()
@@ -287,7 +287,7 @@ TEST_F(MainWindowFiles, SaveCopyOntoTheDataSetsOwnFileKeepsIt)
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     const QByteArray before = FileBytes(path("a1.mkb"));
-    window_->files().loadFile(path("a1.mkb"));
+    window_->files().loadFiles({path("a1.mkb")});
     window_->workspace().setActivePage(0);
     ASSERT_TRUE(window_->action("acSaveAs")->isEnabled());
     dialogs_.targets.push_back(path("a1.mkb"));
@@ -317,7 +317,7 @@ TEST_F(MainWindowFiles, ClosingShowsAndSavesEachUnsavedCardItAsksAbout)
     ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-2.mkb"), 2));
     // Instrument 1: the unsaved read-out behind a saved file; instrument 2: a read-out, shown.
     readOut(path("TOVR_TempData-1.mkb"));
-    window_->files().loadFile(path("b1.mkb"));
+    window_->files().loadFiles({path("b1.mkb")});
     readOut(path("TOVR_TempData-2.mkb"));
     ASSERT_EQ(pages(), 2);
     window_->show();
@@ -352,7 +352,7 @@ TEST_F(MainWindowFiles, EveryActionOfTheToolbarIsShown)
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     window_->show();
-    window_->files().loadFile(path("a1.mkb"));
+    window_->files().loadFiles({path("a1.mkb")});
     window_->pgcDevices->setCurrentIndex(1);
     for (QAction* item : window_->acXToolBar->actions()) {
         SCOPED_TRACE(item->objectName().toStdString());
@@ -367,8 +367,8 @@ TEST_F(MainWindowFiles, ExportAndPrintReachTheActiveCardsDiagram)
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 2));
     window_->show();
-    window_->files().loadFile(path("a1.mkb"));
-    window_->files().loadFile(path("b1.mkb"));
+    window_->files().loadFiles({path("a1.mkb")});
+    window_->files().loadFiles({path("b1.mkb")});
     ASSERT_EQ(pages(), 2);
     window_->workspace().setActivePage(1);
     TDiagramPanel* diagram = page(2)->ActiveDiagram();
@@ -438,7 +438,7 @@ TEST_F(MainWindowFiles, ClosingAnUnsavedCardSavesThatCardFirst)
     ASSERT_TRUE(WriteDataFile(path("TOVR_TempData-1.mkb"), 1));
     ASSERT_TRUE(WriteDataFile(path("b1.mkb"), 1));
     readOut(path("TOVR_TempData-1.mkb"));
-    window_->files().loadFile(path("b1.mkb"));
+    window_->files().loadFiles({path("b1.mkb")});
     window_->workspace().setActivePage(0);
     ASSERT_EQ(page(1)->lblFileName->text(), "(2/2) File: " + path("b1.mkb"));
     page(1)->PreviousFile();
@@ -477,7 +477,7 @@ TEST_F(MainWindowFiles, ACardsDiagramOpensTheStyleDialogAndTheBasicDataOfTheGamm
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1));
     window_->show();
-    window_->files().loadFile(path("a1.mkb"));
+    window_->files().loadFiles({path("a1.mkb")});
     window_->workspace().setActivePage(0);
     TDiagramPanel* diagram = window_->ActiveDiagram();
     ASSERT_NE(diagram, nullptr);

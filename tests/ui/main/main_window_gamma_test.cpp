@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -109,6 +110,9 @@ TEST(MainWindowGamma, CalibrateOpensTheToolsAndApplyPlacesACalibratedCopy)
     const TTOVR_FileContent copy = window.workspace().activeDataSet();
     EXPECT_EQ(QFileInfo(copy.filename).fileName(), QStringLiteral("probe-calibrated.mkb"));
     EXPECT_EQ(copy.Source, fstDevice) << "a new card, not saved yet";
+    // Its card shows no file name: the status bar tells where the copy was written.
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              "Calibrated copy written to: " + dir.filePath("probe-calibrated.mkb"));
     ASSERT_TRUE(copy.ModuleConfiguration);
     EXPECT_EQ(copy.ModuleConfiguration->TOVR_Components[1].ComponentRevision, 7u);
     EXPECT_EQ(window.workspace().page(0).DataSets.size(), 2u);

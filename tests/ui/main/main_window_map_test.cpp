@@ -44,7 +44,7 @@ protected:
         const QString file = dir_.filePath(name);
         EXPECT_TRUE(WriteBytes(file, QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                 qsizetype(bytes.size()))));
-        window_->files().loadFile(file);
+        window_->files().loadFiles({file});
         TWorkspace& workspace = window_->workspace();
         for (int page = 0; page < workspace.pageCount(); ++page) {
             const std::vector<TWorkspaceDataSet>& cards = workspace.page(page).DataSets;

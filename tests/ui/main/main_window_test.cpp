@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,17 +45,20 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindow, DataSetsOfOneInstrumentShareAPageThatIsNotMadeActive)
+TEST_F(MainWindow, DataSetsOfOneInstrumentShareAPageAndOnlyTheFirstIsShown)
 {
-    window_.files().loadFile(path("a1.mkb"));
-    window_.files().loadFile(path("c2.mkb"));
-    window_.files().loadFile(path("b1.mkb"));
+    // Opened from the welcome page, the first page is shown; later pages stay in the background
+    // while it is worked on.
+    window_.files().loadFiles({path("a1.mkb")});
+    EXPECT_EQ(active(), 1);
+    window_.files().loadFiles({path("c2.mkb")});
+    window_.files().loadFiles({path("b1.mkb")});
     ASSERT_EQ(workspace().pageCount(), 2);
-    EXPECT_EQ(workspace().activePageIndex(), -1);
+    EXPECT_EQ(workspace().activePageIndex(), 0);
     EXPECT_EQ(workspace().page(0).DataSets.size(), 2u);
     EXPECT_EQ(workspace().page(1).DataSets.size(), 1u);
     // The tabs show the pages in order after the welcome page.
-    EXPECT_EQ(active(), 0);
+    EXPECT_EQ(active(), 1);
     EXPECT_EQ(window_.instrumentPage(0), nullptr);
     EXPECT_EQ(window_.pgcDevices->tabText(1), "Cellar, 1");
     EXPECT_EQ(window_.instrumentPage(2)->ShortID(), workspace().page(1).ShortID);
@@ -63,15 +67,21 @@ TEST_F(MainWindow, DataSetsOfOneInstrumentShareAPageThatIsNotMadeActive)
 
 TEST_F(MainWindow, CommandLineFailuresAreListedOnlyForFiles)
 {
-    window_.files().loadFile(path("x.MKB"));
+    window_.files().loadFiles({path("x.MKB")});
+    EXPECT_EQ(script_.messageTexts(), QStringList({"Could not load the following Files:\n-->" +
+                                                   path("x.MKB") + ": Wrong file format"}));
+    script_.clear();
+    // Files named together are one opening: one box lists each failure with its reason.
+    window_.files().loadFiles({path("x.MKB"), path("a1.mkb"), path("gone.mkb")});
     EXPECT_EQ(script_.messageTexts(),
-              QStringList({"Could not load the following Files:\n-->" + path("x.MKB")}));
+              QStringList({"Could not load the following Files:\n-->" + path("x.MKB") +
+                           ": Wrong file format\n-->" + path("gone.mkb") + ": File not found"}));
     script_.clear();
     window_.files().startDirectory(dir_.path(), false);
     window_.files().startDirectory(path("missing"), true);
     EXPECT_TRUE(script_.messages().empty());
     ASSERT_EQ(workspace().pageCount(), 2);
-    EXPECT_EQ(workspace().page(0).DataSets.size(), 2u);
+    EXPECT_EQ(workspace().page(0).DataSets.size(), 3u);
 }
 
 TEST_F(MainWindow, FileActionsFollowTheActiveDataSet)
@@ -79,7 +89,7 @@ TEST_F(MainWindow, FileActionsFollowTheActiveDataSet)
     window_.show();
     EXPECT_FALSE(window_.action("acSave")->isEnabled());
     EXPECT_FALSE(window_.action("acSaveAs")->isEnabled());
-    window_.files().loadFile(path("a1.mkb"));
+    window_.files().loadFiles({path("a1.mkb")});
     window_.pgcDevices->setCurrentIndex(1);
     EXPECT_FALSE(window_.action("acSave")->isEnabled());
     EXPECT_TRUE(window_.action("acSaveAs")->isEnabled());
@@ -91,11 +101,13 @@ TEST_F(MainWindow, FileActionsFollowTheActiveDataSet)
 
 TEST_F(MainWindow, ControlTabCyclesThroughThePagesBothWays)
 {
-    window_.files().loadFile(path("a1.mkb"));
-    window_.files().loadFile(path("c2.mkb"));
+    window_.files().loadFiles({path("a1.mkb")});
+    window_.files().loadFiles({path("c2.mkb")});
     window_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     window_.activateWindow();
+    QTest::keyClick(&window_, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(active(), 0);
     QTest::keyClick(&window_, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(active(), 2);
     QTest::keyClick(&window_, Qt::Key_Tab, Qt::ControlModifier);
@@ -104,13 +116,23 @@ TEST_F(MainWindow, ControlTabCyclesThroughThePagesBothWays)
     EXPECT_EQ(active(), 1);
 
     // Ctrl+Right and Ctrl+Left step through the cards of the active page.
-    window_.files().loadFile(path("b1.mkb"));
+    window_.files().loadFiles({path("b1.mkb")});
     TInstrumentPage* page = window_.instrumentPage(1);
     ASSERT_EQ(workspace().page(0).DataSets.size(), 2u);
     QTest::keyClick(&window_, Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(page->lblFileName->text(), "(1/2) File: " + path("a1.mkb"));
     QTest::keyClick(&window_, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(page->lblFileName->text(), "(2/2) File: " + path("b1.mkb"));
+}
+
+TEST_F(MainWindow, OpensWithinTheFreeScreenArea)
+{
+    // The design size is larger than the test screen, as it is on a small or scaled screen.
+    const QSize free = window_.screen()->availableGeometry().size();
+    ASSERT_LT(free.width(), 1099);
+    window_.show();
+    EXPECT_LE(window_.frameGeometry().width(), free.width());
+    EXPECT_LE(window_.frameGeometry().height(), free.height());
 }
 
 TEST_F(MainWindow, ClosingIsRefusedWhileAnInstrumentOperationRuns)
@@ -150,8 +172,8 @@ TEST_F(MainWindow, ClosingAsksAboutEveryUnsavedReadOut)
 
 TEST_F(MainWindow, ClosingTheLastCardDeletesThePageOnlyAfterItsHandlerReturned)
 {
-    window_.files().loadFile(path("a1.mkb"));
-    window_.files().loadFile(path("c2.mkb"));
+    window_.files().loadFiles({path("a1.mkb")});
+    window_.files().loadFiles({path("c2.mkb")});
     window_.pgcDevices->setCurrentIndex(1);
     QPointer<TInstrumentPage> page(window_.instrumentPage(1));
     ASSERT_FALSE(page.isNull());

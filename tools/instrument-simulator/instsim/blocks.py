@@ -239,7 +239,8 @@ def user_answer(user, order):
 
 
 def component_result_answer(count, result):
-    """Live result answer: count, then name, value, result, time, date (17 bytes each) and GPS (41)."""
+    """Live result answer: count, then name (the component), value (the sensor's name), result (the
+    reading as text), time, date (17 bytes each) and GPS (41)."""
     answer = bytearray(BLOCK_SIZE)
     answer[0] = count & 0xFF
     if result is not None:
