@@ -507,7 +507,7 @@ TEST_F(MainWindowFiles, CtrlClickOnADrawnValueOpensThatValue)
 {
     ASSERT_TRUE(WriteDataFile(path("a1.mkb"), 1, 5));
     window_->show();
-    window_->files().loadFile(path("a1.mkb"));
+    window_->files().loadFiles({path("a1.mkb")});
     window_->workspace().setActivePage(0);
     TDiagramPanel* diagram = window_->ActiveDiagram();
     ASSERT_NE(diagram, nullptr);
