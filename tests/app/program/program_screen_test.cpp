@@ -85,23 +85,23 @@ protected:
     QByteArray debug;
 };
 
-TEST_F(ProgramOnScreen, LoadedFileShowsItsPageAfterCtrlTab)
+TEST_F(ProgramOnScreen, LoadedFileShowsItsPageAndCtrlTabStepsToTheWelcomePage)
 {
     const QString file = home.path() + "/cellar.mkb";
     ASSERT_TRUE(WriteDataFile(file, 5, 12));
     start({"--load", file});
 
-    // The new page is not the active one: the welcome page shows no track.
-    const QImage welcome =
-        screenUntil([](const QImage& screen) { return !screen.isNull(); }, "program_welcome.png");
-    ASSERT_FALSE(welcome.isNull()) << display.failure().toStdString();
-    EXPECT_EQ(FirstTrackPixels(welcome), 0);
-
-    ASSERT_TRUE(display.sendKeys("^mKestra_V4 - ", "ctrl+Tab")) << display.failure().toStdString();
+    // Opened from the welcome page, the new page is the active one.
     const QImage page = screenUntil(
         [](const QImage& screen) { return FirstTrackPixels(screen) > 100; }, "program_load.png");
     ASSERT_FALSE(page.isNull()) << display.failure().toStdString();
     EXPECT_GT(FirstTrackPixels(page), 100);
+
+    ASSERT_TRUE(display.sendKeys("^mKestra_V4 - ", "ctrl+Tab")) << display.failure().toStdString();
+    const QImage welcome = screenUntil(
+        [](const QImage& screen) { return FirstTrackPixels(screen) == 0; }, "program_welcome.png");
+    ASSERT_FALSE(welcome.isNull()) << display.failure().toStdString();
+    EXPECT_EQ(FirstTrackPixels(welcome), 0);
 }
 
 TEST_F(ProgramOnScreen, HelpEndsTheProgramAlsoAfterAFailedLoad)

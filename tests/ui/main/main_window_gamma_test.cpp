@@ -12,6 +12,7 @@
 #include "ui/logic/file_opening.h"
 #include "ui/main_window.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -67,6 +68,9 @@ TEST(MainWindowGamma, CalibrateOpensTheToolsAndApplyPlacesACalibratedCopy)
     QTemporaryDir dir;
     FakeEnvironment environment;
     environment.setVariable("APPDATA", dir.filePath("roaming"));
+    // The user's calibration folder holds a detector geometry, so the tools use it.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("roaming/QUELT/CAL")));
+    ASSERT_TRUE(QFile(dir.filePath("roaming/QUELT/CAL/probe.rcal")).open(QIODevice::WriteOnly));
     ScriptedDialogService dialogs;
     WindowServices services;
     services.instruments.temporaryFolder = dir.path();
