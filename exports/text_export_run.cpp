@@ -46,7 +46,7 @@ TResultCode writeExport(TTextExportKind kind, const TTextExportRequest& request,
                         const TExportFormats& formats, TExportProgress* progress, QIODevice& device)
 {
     const TTOVR_ModuleID& module = request.Configuration->TOVR_ModuleID;
-    const TTrackRange range{request.Tracks, request.Start, request.End};
+    const TTrackRange range{request.Tracks, request.Start, request.End, request.Shown};
     switch (kind) {
     case TTextExportKind::Tracks:
         return TextExportTracks(range, request.Configuration,

@@ -8,6 +8,7 @@
 #include "core/model/result_codes.h"
 #include "exports/export_formats.h"
 #include "exports/export_writer.h"
+#include "exports/track_rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ struct TTextExportRequest
     const TTOVR_Configuration* Configuration = nullptr; // module identification and components
     TDateTime Start = 0;
     TDateTime End = 0;
+    // How the diagram shows the tracks (see TTrackRange); nullptr: as stored.
+    const std::vector<TShownTrack>* Shown = nullptr;
 
     // The component of the selected track; nullptr without one.
     const TComponentInformation* SelectedComponent() const;
