@@ -44,7 +44,7 @@ std::size_t selectedColumn(const TTrackRows& rows, const TTrack* selected)
     return 0;
 }
 
-void writeHead(const TTrack* selected, TExportWriter& writer)
+void writeHead(const TTrackRange& range, const TTrack* selected, TExportWriter& writer)
 {
     writer.WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     writer.WriteLine(QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"));
@@ -57,8 +57,8 @@ void writeHead(const TTrack* selected, TExportWriter& writer)
                              .arg(KmlColorOfClass(i), QString::fromLatin1(kKmlIconUrl)));
     QString description;
     if (selected)
-        description =
-            escaped(selected->TrackOrigin) + QStringLiteral(", ") + escaped(selected->TrackValue);
+        description = escaped(selected->TrackOrigin) + QStringLiteral(", ") +
+                      escaped(range.ShownOf(*selected).TrackValue);
     writer.WriteLine(QStringLiteral("<description>") + description +
                      QStringLiteral("</description>"));
 }
@@ -91,13 +91,13 @@ TResultCode CreateKmlFile(const TTrackRange& range, const TTrack* selected,
     const std::size_t chosen = selectedColumn(rows, selected);
     // The colour compares a value with the totals of the track it comes from.
     const TTrack* chosenTrack = rows.TrackCount() > 0 ? &rows.Track(chosen) : selected;
-    writeHead(selected ? selected : chosenTrack, writer);
+    writeHead(range, selected ? selected : chosenTrack, writer);
 
     // Names and units go out escaped in every row: escape them once.
     std::vector<QString> names, units;
     for (std::size_t i = 0; i < rows.TrackCount(); ++i) {
-        names.push_back(u'\r' + escaped(rows.Track(i).TrackValue) + QStringLiteral(": "));
-        units.push_back(u' ' + escaped(rows.Track(i).TrackUnit));
+        names.push_back(u'\r' + escaped(rows.Name(i)) + QStringLiteral(": "));
+        units.push_back(u' ' + escaped(rows.Unit(i)));
     }
     const QString below = escaped(ExportText("below "));
 

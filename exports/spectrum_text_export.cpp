@@ -42,18 +42,13 @@ int constantCountOfMode(std::uint8_t mode)
     }
 }
 
-const TFormatSettings& numbers()
+QString generalText(double value, const TFormatSettings& numbers)
 {
-    return DefaultFormatSettings();
-}
-
-QString generalText(double value)
-{
-    return FloatToStrF(value, ffGeneral, kConstantDigits, 0, numbers());
+    return FloatToStrF(value, ffGeneral, kConstantDigits, 0, numbers);
 }
 
 // Mode 3 keeps texts and packed peak windows in its constants.
-QString netPeakAreaValue(const TCalibrationConstants& c, int item)
+QString netPeakAreaValue(const TCalibrationConstants& c, int item, const TFormatSettings& numbers)
 {
     const auto name = [&c](int first) {
         return NameFromTwoSingles(c[std::size_t(first)], c[std::size_t(first + 1)]);
@@ -64,11 +59,11 @@ QString netPeakAreaValue(const TCalibrationConstants& c, int item)
     };
     switch (item) {
     case 0:
-        return generalText(c[0]);
+        return generalText(c[0], numbers);
     case 1:
         return name(1);
     case 2:
-        return generalText(c[3]);
+        return generalText(c[3], numbers);
     case 3:
         return name(4);
     case 4:
@@ -97,7 +92,8 @@ struct TSpectrumLayout
     std::uint32_t revision = 0;
 };
 
-void writeHeader(const TSpectrumExportInput& input, const TSpectrumLayout& l, TExportWriter& writer)
+void writeHeader(const TSpectrumExportInput& input, const TSpectrumLayout& l,
+                 const TFormatSettings& numbers, TExportWriter& writer)
 {
     const TSpectrometerConfiguration& cfg = l.configuration;
     const TTrack& track = input.Track;
@@ -107,7 +103,7 @@ void writeHeader(const TSpectrumExportInput& input, const TSpectrumLayout& l, TE
                      QStringLiteral(" [") + track.TrackUnit + u']');
     writer.WriteLine(QString());
     writer.WriteLine(QStringLiteral("ADC Ref.-Voltage [mV]:\t") +
-                     FloatToStr(l.format.RefVoltage, numbers()));
+                     FloatToStr(l.format.RefVoltage, numbers));
     writer.WriteLine(QStringLiteral("ADC resolution:\t") + GetChannelCountText(cfg.ADCResolution));
     writer.WriteLine(QStringLiteral("Window offset [channels]:\t") + IntToStr(cfg.WindowOffset));
     writer.WriteLine(QStringLiteral("Time to peak [µs]:\t") + IntToStr(cfg.TimeToPeak));
@@ -118,15 +114,20 @@ void writeHeader(const TSpectrumExportInput& input, const TSpectrumLayout& l, TE
                                                        {"A3:\t", cfg.Ecal3}};
         for (const auto& [label, value] : terms)
             writer.WriteLine(QString::fromLatin1(label) +
-                             FloatToStrF(value, ffExponent, kConstantDigits, 3, numbers()));
+                             FloatToStrF(value, ffExponent, kConstantDigits, 3, numbers));
     } else {
         if (cfg.CalibrationType == kQuadraticCalibration)
-            writer.WriteLine(QStringLiteral("Energy square [keV/mV²]:\t") + generalText(cfg.ECal2));
-        writer.WriteLine(QStringLiteral("Energy gain [keV/mV]:\t") + generalText(cfg.EnergyGain));
-        writer.WriteLine(QStringLiteral("Energy offset [keV]:\t") + generalText(cfg.EnergyOffset));
+            writer.WriteLine(QStringLiteral("Energy square [keV/mV²]:\t") +
+                             generalText(cfg.ECal2, numbers));
+        writer.WriteLine(QStringLiteral("Energy gain [keV/mV]:\t") +
+                         generalText(cfg.EnergyGain, numbers));
+        writer.WriteLine(QStringLiteral("Energy offset [keV]:\t") +
+                         generalText(cfg.EnergyOffset, numbers));
     }
-    writer.WriteLine(QStringLiteral("Peak threshold [keV]:\t") + generalText(cfg.PeakThreshold));
-    writer.WriteLine(QStringLiteral("Beta threshold [keV]:\t") + generalText(cfg.BetaThreshold));
+    writer.WriteLine(QStringLiteral("Peak threshold [keV]:\t") +
+                     generalText(cfg.PeakThreshold, numbers));
+    writer.WriteLine(QStringLiteral("Beta threshold [keV]:\t") +
+                     generalText(cfg.BetaThreshold, numbers));
     writer.WriteLine(QStringLiteral("Calculation mode:\t") +
                      GetCalculationMode(cfg.CalculationMode).getTranslated());
     const QString schemeLine = QStringLiteral("Unit scheme:\t") + GetUnitSchemeText(cfg.UnitScheme);
@@ -142,7 +143,7 @@ void writeHeader(const TSpectrumExportInput& input, const TSpectrumLayout& l, TE
         value.clear();
         GetCalibrationConstantText(l.revision, cfg, static_cast<std::uint8_t>(i), name, unit);
         GetCalibrationConstantValue(cfg.CalibrationConstants, cfg.CalculationMode, cfg.UnitScheme,
-                                    i, value);
+                                    i, value, numbers);
         writer.WriteLine(name + QStringLiteral(" [") + unit + QStringLiteral("]: \t") + value);
     }
     writer.WriteLine(QString());
@@ -197,8 +198,10 @@ void appendRecord(const TTrackValue& value, const TSpectrumLayout& l, std::uint3
     if (decoded)
         AppendIntToStr(line, spectrum.SampleTime);
     if (value.GlobalPosition.GPS_Status == kGpsValid) {
-        line += u'\t' + FloatToStrF(value.GlobalPosition.Lattitude, ffFixed, 15, 6, numbers());
-        line += u'\t' + FloatToStrF(value.GlobalPosition.Longitude, ffFixed, 15, 6, numbers());
+        line +=
+            u'\t' + FloatToStrF(value.GlobalPosition.Lattitude, ffFixed, 15, 6, formats.Numbers);
+        line +=
+            u'\t' + FloatToStrF(value.GlobalPosition.Longitude, ffFixed, 15, 6, formats.Numbers);
     } else {
         line += QStringLiteral("\t\t");
     }
@@ -227,13 +230,14 @@ void appendRecord(const TTrackValue& value, const TSpectrumLayout& l, std::uint3
 } // namespace
 
 int GetCalibrationConstantValue(const TCalibrationConstants& constants, std::uint8_t mode,
-                                std::uint8_t /*unitScheme*/, int index, QString& text)
+                                std::uint8_t /*unitScheme*/, int index, QString& text,
+                                const TFormatSettings& numbers)
 {
     const int count = constantCountOfMode(mode);
     if (index < 0 || index >= count)
         return count;
-    text = mode == smNetPeakArea ? netPeakAreaValue(constants, index)
-                                 : generalText(constants[std::size_t(index)]);
+    text = mode == smNetPeakArea ? netPeakAreaValue(constants, index, numbers)
+                                 : generalText(constants[std::size_t(index)], numbers);
     return count;
 }
 
@@ -268,7 +272,7 @@ TResultCode ExportSpectrumText(const TSpectrumExportInput& input, const TExportF
 
     const std::int64_t total = last - first;
     TExportWriter writer(device, TExportEncoding::Windows1252, progress, total);
-    writeHeader(input, l, writer);
+    writeHeader(input, l, formats.Numbers, writer);
     auto spectrum = std::make_unique<TSpectrum>();
     QString line;
     std::int64_t done = 0;

@@ -3,8 +3,9 @@
 // header describing the spectrometer's configuration and calibration, three column headers that
 // give each channel its pulse height, number and energy, and one line per spectrum. The energy
 // calibration tool reads such files back. 8-bit Windows-1252 (a character the code page lacks
-// becomes '?'), CR LF, cells separated by tabs; numbers in the neutral settings, which the tool
-// reads, time stamps in the export's date settings.
+// becomes '?'), CR LF, cells separated by tabs; numbers in the export's number settings (the
+// user's regional format, which a spreadsheet of that locale reads and so does the tool), time
+// stamps in its date settings.
 //
 // The channel columns number min(channels of the ADC resolution, stored length of the format
 // word): the component fixes them, so every spectrum of the track has the same columns. A value
@@ -30,9 +31,10 @@ struct TSpectrumExportInput
 };
 
 // Number of constants of the calculation mode (0 for modes without any, `text` then unchanged);
-// `text` becomes the value text of constant `index`.
+// `text` becomes the value text of constant `index`, numbers in the `numbers` settings.
 int GetCalibrationConstantValue(const TCalibrationConstants& constants, std::uint8_t mode,
-                                std::uint8_t unitScheme, int index, QString& text);
+                                std::uint8_t unitScheme, int index, QString& text,
+                                const TFormatSettings& numbers);
 
 // 19 when the track has no raw data or no spectrum lies in the range (or the calibration gives
 // regions that are no numbers), nothing written then; 15 when `progress` cancelled; 19 when the

@@ -1,12 +1,12 @@
 #include "exports/text_export_run.h"
 
 #include "core/platform/dialog_service.h"
+#include "core/platform/replacing_file.h"
 #include "exports/kml_export.h"
 #include "exports/spectrum_export_guard.h"
 #include "exports/track_table_export.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -46,7 +46,7 @@ TResultCode writeExport(TTextExportKind kind, const TTextExportRequest& request,
                         const TExportFormats& formats, TExportProgress* progress, QIODevice& device)
 {
     const TTOVR_ModuleID& module = request.Configuration->TOVR_ModuleID;
-    const TTrackRange range{request.Tracks, request.Start, request.End};
+    const TTrackRange range{request.Tracks, request.Start, request.End, request.Shown};
     switch (kind) {
     case TTextExportKind::Tracks:
         return TextExportTracks(range, request.Configuration,
@@ -87,7 +87,7 @@ std::vector<TTextExportItem> TextExportItems(const TTextExportRequest& request)
 
 TResultCode RunTextExport(TTextExportKind kind, const TTextExportRequest& request,
                           const TExportFormats& formats, TExportProgress* progress,
-                          QString& fileName)
+                          QString& fileName, QString& reason)
 {
     if (!request.Configuration || !request.Tracks)
         return kResultNoData;
@@ -104,13 +104,13 @@ TResultCode RunTextExport(TTextExportKind kind, const TTextExportRequest& reques
         request.Configuration->TOVR_ModuleID.DeviceType == kDeviceTypeWithoutGps)
         return kResultNoGpsData;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    TReplacingFile file(fileName);
+    if (!file.open(reason))
         return kResultFileSaveError;
-    const TResultCode result = writeExport(kind, request, formats, progress, file);
+    const TResultCode result = writeExport(kind, request, formats, progress, file.device());
     if (result != kResultOk) {
-        file.cancelWriting();
+        reason = file.writeError();
         return result;
     }
-    return file.commit() ? kResultOk : kResultFileSaveError;
+    return file.commit(reason) ? kResultOk : kResultFileSaveError;
 }

@@ -12,18 +12,43 @@ std::size_t firstAtOrAfter(const TTrack& track, TDateTime time)
     return static_cast<std::size_t>(it - track.Values.begin());
 }
 
+TShownTrack storedView(const TTrack& track)
+{
+    return TShownTrack{track.Visible, track.TrackValue, track.TrackUnit};
+}
+
 } // namespace
+
+TShownTrack TTrackRange::ShownAt(std::size_t index) const
+{
+    if (Shown && index < Shown->size())
+        return (*Shown)[index];
+    return storedView(*(*Tracks)[index]);
+}
+
+TShownTrack TTrackRange::ShownOf(const TTrack& track) const
+{
+    for (std::size_t i = 0; Tracks && i < Tracks->size(); ++i)
+        if ((*Tracks)[i].get() == &track)
+            return ShownAt(i);
+    return storedView(track);
+}
 
 TTrackRows::TTrackRows(const TTrackRange& range) : end_(range.End)
 {
     if (!range.Tracks)
         return;
-    for (const auto& track : *range.Tracks) {
+    for (std::size_t index = 0; index < range.Tracks->size(); ++index) {
+        const TTrack* track = (*range.Tracks)[index].get();
         if (tracks_.size() == kMaxExportTracks)
             break;
-        if (!track || !track->Visible)
+        if (!track)
             continue;
-        Pending p{track.get(), firstAtOrAfter(*track, range.Start), true};
+        TShownTrack shown = range.ShownAt(index);
+        if (!shown.Visible)
+            continue;
+        Pending p{track, firstAtOrAfter(*track, range.Start), true, std::move(shown.TrackValue),
+                  std::move(shown.TrackUnit)};
         if (!inRange(p))
             continue;
         for (std::size_t i = p.next; i < track->Values.size(); ++i) {
@@ -31,7 +56,7 @@ TTrackRows::TTrackRows(const TTrackRange& range) : end_(range.End)
                 break;
             ++valueCount_;
         }
-        tracks_.push_back(p);
+        tracks_.push_back(std::move(p));
     }
 }
 

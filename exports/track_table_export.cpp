@@ -72,9 +72,9 @@ void appendHeaderLines(const TTrackRows& rows, const std::vector<TTableColumn>& 
         origins += u'\t';
         if (c.kind == TColumnKind::Avg)
             origins += track.TrackOrigin;
-        names += u'\t' + track.TrackValue;
+        names += u'\t' + rows.Name(c.track);
         kinds += u'\t' + kindText(c.kind);
-        units += u'\t' + (c.kind == TColumnKind::Error ? ExportText("%") : track.TrackUnit);
+        units += u'\t' + (c.kind == TColumnKind::Error ? ExportText("%") : rows.Unit(c.track));
     }
     writer.WriteLine(origins);
     writer.WriteLine(names);

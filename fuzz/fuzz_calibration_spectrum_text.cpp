@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spectrum->Size = 3;
     spectrum->Offset = -7;
     spectrum->LifeTime = 11;
-    const TSpectrumTextRead read = ReadSpectrumText(bytes, *spectrum);
+    const TSpectrumTextRead read = ReadSpectrumText(bytes, DefaultFormatSettings(), *spectrum);
     if (read.loaded()) {
         if (spectrum->Size < 0 || spectrum->Size > kCalSpectrumChannels)
             __builtin_trap();

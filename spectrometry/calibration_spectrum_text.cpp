@@ -70,14 +70,27 @@ QString NoChannelsError()
     return translate(kContext, "The file holds no channel counts.");
 }
 
-void ReadOwnExport(const TTextLines& lines, TCalSpectrum& spectrum, TSpectrumTextRead& read)
+// A decimal number in `numbers`; where it does not convert, with the other decimal separator,
+// so that a file written under another locale loads too. Throws EConvertError.
+double DecimalOf(const QString& text, const TFormatSettings& numbers)
 {
-    spectrum.RefVoltage = StrToFloat(lines.value(kRefVoltageLine));
+    double value = 0;
+    if (TryStrToFloat(text, value, numbers))
+        return value;
+    TFormatSettings other = numbers;
+    other.DecimalSeparator = numbers.DecimalSeparator == u'.' ? u',' : u'.';
+    return StrToFloat(text, other);
+}
+
+void ReadOwnExport(const TTextLines& lines, const TFormatSettings& numbers, TCalSpectrum& spectrum,
+                   TSpectrumTextRead& read)
+{
+    spectrum.RefVoltage = DecimalOf(lines.value(kRefVoltageLine), numbers);
     spectrum.AdcResolution =
         StrToInt(lines.value(kAdcResolutionLine).section(QLatin1Char(' '), 0, 0));
     spectrum.Offset = StrToInt(lines.value(kOffsetLine));
     for (int number = kFirstCalibrationLine; number <= kLastCalibrationLine; ++number)
-        StrToFloat(lines.value(number));
+        DecimalOf(lines.value(number), numbers);
 
     // The header moves down with every constant line of the calculation mode: find it by its
     // title, and fall back to the place of an export with one constant line.
@@ -183,7 +196,8 @@ std::int64_t ParseChannelRow(const QString& recordLine, int firstChannelColumn,
     return channels;
 }
 
-TSpectrumTextRead ReadSpectrumText(const QByteArray& bytes, TCalSpectrum& Spectrum)
+TSpectrumTextRead ReadSpectrumText(const QByteArray& bytes, const TFormatSettings& numbers,
+                                   TCalSpectrum& Spectrum)
 {
     const TTextLines lines(bytes);
     TSpectrumTextRead read;
@@ -195,7 +209,7 @@ TSpectrumTextRead ReadSpectrumText(const QByteArray& bytes, TCalSpectrum& Spectr
     try {
         switch (read.Format) {
         case stfOwnExport:
-            ReadOwnExport(lines, spectrum, read);
+            ReadOwnExport(lines, numbers, spectrum, read);
             break;
         case stfLumivant:
             ReadLumivant(lines, spectrum, read);

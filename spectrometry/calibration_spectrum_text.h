@@ -9,9 +9,12 @@
 //   2  files whose first line (or second, after "[INFO]") begins with "ADR": live time and
 //      channel count on lines 9 and 10, one count per line from line 14, 2048 and 4096 channels
 //      summed into 1024.
-// Numbers are read with the neutral format settings, which the export writes. A header number
-// that does not convert makes the file unreadable; a count that does not convert counts 0.
+// Decimal numbers are read in the given settings (the user's regional format, in which the export
+// writes them) and, where they do not convert, with the other decimal separator, so that a file
+// written under another locale loads too. A header number that does not convert either way makes
+// the file unreadable; a count that does not convert counts 0.
 
+#include "core/text/format_settings.h"
 #include "spectrometry/calibration_tool_math.h"
 
 #include <QByteArray>
@@ -39,7 +42,8 @@ struct TSpectrumTextRead
 
 // Reads a file image into `Spectrum`, which changes only when the file reads completely (its
 // `LifeTime` stays for format 1, which has none). Channels past those the file fills are 0.
-TSpectrumTextRead ReadSpectrumText(const QByteArray& bytes, TCalSpectrum& Spectrum);
+TSpectrumTextRead ReadSpectrumText(const QByteArray& bytes, const TFormatSettings& numbers,
+                                   TCalSpectrum& Spectrum);
 
 // The column after the field "SPECTRUM" among the first 29 tab-separated fields of a column
 // header (a field followed by a tab); -1 when there is none.

@@ -87,7 +87,8 @@ bool TCalibrationTool::ReadSpectrumTextFile(const QString& FileName)
         return false;
     }
     TCalSpectrum spectrum = SPECTRUM;
-    const TSpectrumTextRead read = ReadSpectrumText(file.readAll(), spectrum);
+    const TSpectrumTextRead read =
+        ReadSpectrumText(file.readAll(), RegionalFormatSettings(), spectrum);
     if (read.Format == stfUnknown) {
         Report(Format(translate(kContext, "\"%s\" is not a spectrum text file."), {FileName}));
         return false;

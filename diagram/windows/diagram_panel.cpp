@@ -677,6 +677,12 @@ void TDiagramPanel::TextExport()
     request.Configuration = content.ModuleConfiguration.get();
     request.Start = renderer_.state.SelectedStartTime;
     request.End = renderer_.state.SelectedEndTime;
+    // What this card shows, not the flags and names the track list stores.
+    std::vector<TShownTrack> shown;
+    shown.reserve(renderer_.state.views.size());
+    for (const TTrackView& view : renderer_.state.views)
+        shown.push_back(TShownTrack{view.Visible, view.TrackValue, view.TrackUnit});
+    request.Shown = &shown;
     textExportDialog().AsciiExport(request);
 }
 

@@ -1,5 +1,7 @@
 #include "exports/windows/text_export_dialog.h"
 
+#include "core/platform/dialog_service.h"
+#include "core/text/format.h"
 #include "core/widgets/window_size.h"
 #include "exports/windows/export_progress_dialog.h"
 
@@ -67,10 +69,15 @@ TResultCode TTextExportDialog::AsciiExport(const TTextExportRequest& request)
         return kResultCancelled;
 
     TExportProgressDialog progress(parentWidget());
-    QString fileName;
-    const TResultCode result =
-        RunTextExport(items_[std::size_t(chosen)].Kind, request, formats(), &progress, fileName);
+    QString fileName, reason;
+    const TResultCode result = RunTextExport(items_[std::size_t(chosen)].Kind, request, formats(),
+                                             &progress, fileName, reason);
     progress.dialog().close();
-    ShowResultMessage(result, TextExportText("File saved as:") + fileName);
+    if (result == kResultFileSaveError && !reason.isEmpty())
+        showMessageText(
+            Format(TextExportText("Could not write to File: %s (%s)"), {fileName, reason}),
+            MessageIcon::Error);
+    else
+        ShowResultMessage(result, TextExportText("File saved as:") + fileName);
     return result;
 }

@@ -3,6 +3,7 @@
 //   MKESTRA_UPDATE_GOLDEN=1 build/test/bin/test_exports --gtest_filter='Kml*'
 
 #include "exports/kml_export.h"
+#include "tests/core/text/qstring_printer.h"
 #include "tests/exports/fixture/export_fixture.h"
 
 #include <QXmlStreamReader>
@@ -147,6 +148,37 @@ TEST(Kml, SelectedTrackNotInTheRangeNamesByTheFirstColumn)
     const std::vector<TPlacemark> marks = placemarks(bytes);
     ASSERT_FALSE(marks.empty());
     EXPECT_EQ(marks[0].name, QStringLiteral("123.46 Bq/m3"));
+}
+
+TEST(Kml, ValuesAndNamesAreWhatTheCardShows)
+{
+    const TMidnightSet set;
+    const std::vector<TShownTrack> shown = GermanCardView();
+    const QByteArray bytes = Written([&](QIODevice& device) {
+        EXPECT_EQ(CreateKmlFile(ShownRange(set, shown), set.tracks[1].get(),
+                                Formats(GermanSettings()), device),
+                  kResultOk);
+    });
+    EXPECT_TRUE(bytes.contains("\r\n<description>Pump, Durchfluss</description>\r\n"));
+    const std::vector<TPlacemark> marks = placemarks(bytes);
+    // Radon is not shown: only Pressure's fix at 23:55 places a mark.
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].description.trimmed(),
+              QStringLiteral("05.03.2024 23:55:00\n\nDruck & Temp: 1013,3 hPa <abs.>"));
+    EXPECT_FALSE(bytes.contains("Radon"));
+    EXPECT_FALSE(bytes.contains("Flow"));
+
+    // The first row holds Hidden's value, named as the card shows it.
+    const QByteArray withFix = Written([&](QIODevice& device) {
+        TMidnightSet located;
+        located.tracks[3]->Values = {ValueAt(At(23, 50), 5, 47.5, 11.5, 600)};
+        CreateKmlFile(ShownRange(located, shown), located.tracks[3].get(),
+                      Formats(GermanSettings()), device);
+    });
+    ASSERT_FALSE(placemarks(withFix).empty());
+    EXPECT_EQ(placemarks(withFix)[0].name, QStringLiteral("5 V"));
+    EXPECT_TRUE(
+        placemarks(withFix)[0].description.contains(QStringLiteral("\nDurchfluss: 1,25 l/min")));
 }
 
 TEST(Kml, GermanCoordinatesKeepDecimalPoints)

@@ -193,8 +193,13 @@ TEST(SpectrumText, ConstantValues)
                   {7, 16}, {8, 7}, {9, 4}, {10, 6}, {11, 10}, {12, 0}, {255, 0}};
     for (const auto& row : counts) {
         QString text = QStringLiteral("unchanged");
-        EXPECT_EQ(GetCalibrationConstantValue(c, row.mode, 0, 0, text), row.count) << int(row.mode);
+        EXPECT_EQ(GetCalibrationConstantValue(c, row.mode, 0, 0, text, EnglishSettings()),
+                  row.count)
+            << int(row.mode);
         EXPECT_EQ(text, row.count > 0 ? QStringLiteral("0.125") : QStringLiteral("unchanged"))
+            << int(row.mode);
+        GetCalibrationConstantValue(c, row.mode, 0, 0, text, GermanSettings());
+        EXPECT_EQ(text, row.count > 0 ? QStringLiteral("0,125") : QStringLiteral("unchanged"))
             << int(row.mode);
     }
 
@@ -217,7 +222,9 @@ TEST(SpectrumText, ConstantValues)
                  {7, "150"},    {13, "1461"}, {14, "60"},    {15, "120"}, {16, "unchanged"}};
     for (const auto& row : items) {
         QString text = QStringLiteral("unchanged");
-        EXPECT_EQ(GetCalibrationConstantValue(packed, smNetPeakArea, 0, row.item, text), 16);
+        EXPECT_EQ(GetCalibrationConstantValue(packed, smNetPeakArea, 0, row.item, text,
+                                              EnglishSettings()),
+                  16);
         EXPECT_EQ(text, QString::fromLatin1(row.text)) << row.item;
     }
 }

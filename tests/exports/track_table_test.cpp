@@ -152,6 +152,26 @@ TEST(TrackTable, RowPositionComesFromTheFirstColumnWithAFix)
     EXPECT_EQ(rows[3].section(u'\t', 0, 2), QStringLiteral("06/03/2024 00:05:00\t\t"));
 }
 
+TEST(TrackTable, ColumnsAndHeadersAreWhatTheCardShows)
+{
+    // The track list says Radon is visible and Hidden is not; the card shows it the other way
+    // round, in German.
+    const TMidnightSet set;
+    const std::vector<TShownTrack> shown = GermanCardView();
+    const QStringList l = lines(Written([&](QIODevice& device) {
+        EXPECT_EQ(TextExportTracks(ShownRange(set, shown), set.configuration.get(), false,
+                                   Formats(GermanSettings()), device),
+                  kResultOk);
+    }));
+    ASSERT_GT(l.size(), 7);
+    EXPECT_EQ(l[3], QStringLiteral("\tPump\t\tSensor <2>\t\t\tBoard"));
+    EXPECT_EQ(l[4], QStringLiteral("Time stamp\tDurchfluss\tDurchfluss\tDruck & Temp\tDruck & "
+                                   "Temp\tDruck & Temp\tHidden"));
+    EXPECT_EQ(l[6], QStringLiteral("\tl/min\t%\thPa <abs.>\thPa <abs.>\thPa <abs.>\tV"));
+    // The first row: Radon's value is gone, Hidden's 5 is there.
+    EXPECT_EQ(l[7], QStringLiteral("05.03.2024 23:50:00\t1,25\t10\t\t\t\t5"));
+}
+
 TEST(TrackTable, RangeWithoutValuesGivesHeadersOnly)
 {
     TMidnightSet set;

@@ -77,8 +77,8 @@ TEST(ReadSpectrumText, OwnExportFindsItsHeaderWhateverTheConstantLines)
     // A NaI mode writes one constant line, mode 8 seven: the header moves down six lines.
     for (const int constantLines : {1, 7, 16}) {
         TCalSpectrum s = Previous();
-        const TSpectrumTextRead read =
-            ReadSpectrumText(OwnExportText(Ramp(192, 10), 16, 256, constantLines, 601), s);
+        const TSpectrumTextRead read = ReadSpectrumText(
+            OwnExportText(Ramp(192, 10), 16, 256, constantLines, 601), DefaultFormatSettings(), s);
         ASSERT_TRUE(read.loaded()) << constantLines << " " << read.Error.toStdString();
         EXPECT_EQ(read.Format, stfOwnExport);
         EXPECT_EQ(s.Size, 192);
@@ -89,6 +89,27 @@ TEST(ReadSpectrumText, OwnExportFindsItsHeaderWhateverTheConstantLines)
         EXPECT_EQ(s.Channels[0], 10);
         EXPECT_EQ(s.Channels[191], 201);
         EXPECT_EQ(s.Channels[192], 0); // nothing of the previous spectrum stays
+    }
+}
+
+TEST(ReadSpectrumText, DecimalsOfEitherSeparatorReadInEitherLocale)
+{
+    TFormatSettings german;
+    german.DecimalSeparator = u',';
+    german.ThousandSeparator = u'.';
+    QStringList lines =
+        Cp1252ToString(OwnExportText(Ramp(4), 0, 64, 1, 5)).split(QStringLiteral("\r\n"));
+    for (const TFormatSettings& numbers : {DefaultFormatSettings(), german}) {
+        for (const QString& written : {QStringLiteral("2047.5"), QStringLiteral("2047,5")}) {
+            SCOPED_TRACE(written.toStdString() + " read with " +
+                         QString(numbers.DecimalSeparator).toStdString());
+            lines[4] = QStringLiteral("ADC Ref.-Voltage [mV]:\t") + written;
+            lines[9] = QStringLiteral("A1:\t") + written + QStringLiteral("E-003");
+            TCalSpectrum s = Previous();
+            const TSpectrumTextRead read = ReadSpectrumText(Text(lines), numbers, s);
+            ASSERT_TRUE(read.loaded()) << read.Error.toStdString();
+            EXPECT_EQ(s.RefVoltage, 2047.5);
+        }
     }
 }
 
@@ -105,7 +126,7 @@ TEST(ReadSpectrumText, OwnExportWithoutTitleReadsTheFixedPlaces)
     lines[22] =
         (record << QStringLiteral("4") << QStringLiteral("x") << QStringLiteral("6")).join(u'\t');
     TCalSpectrum s = Previous();
-    ASSERT_TRUE(ReadSpectrumText(Text(lines), s).loaded());
+    ASSERT_TRUE(ReadSpectrumText(Text(lines), DefaultFormatSettings(), s).loaded());
     EXPECT_EQ(s.Size, 3);
     EXPECT_EQ(s.LifeTime, 300);
     EXPECT_EQ(s.Channels[0], 4);
@@ -127,7 +148,7 @@ TEST(ReadSpectrumText, ChannelsBeyondTheSpectrumAreCutNeverStored)
     };
     for (const auto& c : cases) {
         TCalSpectrum s = Previous();
-        const TSpectrumTextRead read = ReadSpectrumText(c.bytes, s);
+        const TSpectrumTextRead read = ReadSpectrumText(c.bytes, DefaultFormatSettings(), s);
         ASSERT_TRUE(read.loaded()) << c.name;
         EXPECT_TRUE(read.cut()) << c.name;
         EXPECT_EQ(read.ChannelsInFile, c.inFile) << c.name;
@@ -148,7 +169,8 @@ TEST(ReadSpectrumText, LumivantFileIs256ChannelsAndKeepsTheLiveTime)
                  {"5000 lines: only 256 are channels", 5000, 256}};
     for (const auto& c : cases) {
         TCalSpectrum s = Previous();
-        const TSpectrumTextRead read = ReadSpectrumText(LumivantText(Ramp(c.counts)), s);
+        const TSpectrumTextRead read =
+            ReadSpectrumText(LumivantText(Ramp(c.counts)), DefaultFormatSettings(), s);
         ASSERT_TRUE(read.loaded()) << c.name;
         EXPECT_FALSE(read.cut()) << c.name;
         EXPECT_EQ(read.Format, stfLumivant);
@@ -180,7 +202,8 @@ TEST(ReadSpectrumText, AdrFilesSum2048And4096ChannelsInto1024)
     };
     for (const auto& c : cases) {
         TCalSpectrum s = Previous();
-        const TSpectrumTextRead read = ReadSpectrumText(AdrText(Ramp(c.channels), 321, c.info), s);
+        const TSpectrumTextRead read =
+            ReadSpectrumText(AdrText(Ramp(c.channels), 321, c.info), DefaultFormatSettings(), s);
         ASSERT_TRUE(read.loaded()) << c.name << " " << read.Error.toStdString();
         EXPECT_EQ(read.Format, stfAdr);
         EXPECT_EQ(s.Size, c.size) << c.name;
@@ -197,7 +220,8 @@ TEST(ReadSpectrumText, FilesThatDoNotReadKeepThePreviousSpectrum)
 {
     QStringList badVoltage =
         Cp1252ToString(OwnExportText(Ramp(8), 0, 64, 1, 5)).split(QStringLiteral("\r\n"));
-    badVoltage[4] = QStringLiteral("ADC Ref.-Voltage [mV]:\t2,000");
+    badVoltage[4] =
+        QStringLiteral("ADC Ref.-Voltage [mV]:\t2,000.5"); // no decimal separator reads it
     QStringList noRecord = Cp1252ToString(OwnExportText(Ramp(8), 0, 64, 1, 5))
                                .split(QStringLiteral("\r\n"))
                                .mid(0, 21);
@@ -224,7 +248,7 @@ TEST(ReadSpectrumText, FilesThatDoNotReadKeepThePreviousSpectrum)
     };
     for (const auto& c : cases) {
         TCalSpectrum s = Previous();
-        const TSpectrumTextRead read = ReadSpectrumText(c.bytes, s);
+        const TSpectrumTextRead read = ReadSpectrumText(c.bytes, DefaultFormatSettings(), s);
         EXPECT_FALSE(read.loaded()) << c.name;
         EXPECT_EQ(read.Format, c.format) << c.name;
         EXPECT_EQ(read.Format == stfUnknown, read.Error.isEmpty()) << c.name;
@@ -240,7 +264,7 @@ TEST(ReadSpectrumText, AdrChannelCountBelowZeroLoadsNothing)
     QStringList lines = Cp1252ToString(AdrText(Ramp(4), 1, false)).split(QStringLiteral("\r\n"));
     lines[9] = QStringLiteral("Channels\t-4");
     TCalSpectrum s = Previous();
-    EXPECT_FALSE(ReadSpectrumText(Text(lines), s).loaded());
+    EXPECT_FALSE(ReadSpectrumText(Text(lines), DefaultFormatSettings(), s).loaded());
     EXPECT_EQ(s.Size, 3);
 }
 
@@ -266,7 +290,8 @@ TEST(ReadSpectrumText, SmallFilesOfEachFormat)
         QFile file(folder + QString::fromLatin1(c.file));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
         TCalSpectrum s = Previous();
-        EXPECT_EQ(ReadSpectrumText(file.readAll(), s).Format, c.format) << c.file;
+        EXPECT_EQ(ReadSpectrumText(file.readAll(), DefaultFormatSettings(), s).Format, c.format)
+            << c.file;
         EXPECT_EQ(s.Size, c.size) << c.file;
         EXPECT_EQ(s.Offset, c.offset) << c.file;
         EXPECT_EQ(s.AdcResolution, c.adc) << c.file;

@@ -2,12 +2,12 @@
 
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
+#include "core/platform/replacing_file.h"
 #include "core/platform/trash.h"
 #include "core/text/file_paths.h"
 #include "core/text/format.h"
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
 
@@ -32,7 +32,7 @@ bool Confirm(const QString& text, MessageButton defaultButton)
     return dialogService().showMessage(request) == MessageButton::Yes;
 }
 
-bool CopyContents(QFile& from, QFile& to, QString& reason)
+bool CopyContents(QFile& from, QIODevice& to, QString& reason)
 {
     while (!from.atEnd()) {
         const QByteArray chunk = from.read(kCopyChunk);
@@ -44,10 +44,6 @@ bool CopyContents(QFile& from, QFile& to, QString& reason)
             reason = to.errorString();
             return false;
         }
-    }
-    if (!to.flush()) {
-        reason = to.errorString();
-        return false;
     }
     return true;
 }
@@ -69,27 +65,16 @@ bool ReplaceWithCopy(const QString& source, const QString& target, QString& reas
         reason = from.errorString();
         return false;
     }
-    QTemporaryFile copy(target + QStringLiteral(".XXXXXX"));
-    if (!copy.open()) {
-        reason = copy.errorString();
-        return false;
-    }
-    if (!CopyContents(from, copy, reason))
+    TReplacingFile copy(target);
+    if (!copy.open(reason) || !CopyContents(from, copy.device(), reason))
         return false;
     copy.setPermissions(from.permissions());
-    copy.close();
     // The user agreed to replace the target: where the desktop has no trash for it, the rename
-    // below replaces it all the same.
-    if (FileExists(target))
-        MoveToTrash(target);
-    std::error_code error;
-    std::filesystem::rename(FsPath(copy.fileName()), FsPath(target), error);
-    if (error) {
-        reason = QString::fromLocal8Bit(error.message().c_str());
-        return false;
-    }
-    copy.setAutoRemove(false);
-    return true;
+    // replaces it all the same.
+    return copy.commit(reason, [&target] {
+        if (FileExists(target))
+            MoveToTrash(target);
+    });
 }
 
 QString CopyToChosenTarget(const QString& file, const TTOVR_FileContent& content,

@@ -13,8 +13,8 @@ import os
 import re
 import sys
 
-# The translation function; its last argument is the source text.
-CALLS = re.compile(r'(?<![\w.>])(?:::)?translate\s*\(')
+# The translation function and the exports' wrappers of it; the last argument is the source text.
+CALLS = re.compile(r'(?<![\w.>])(?:::)?(?:translate|ExportText|TextExportText)\s*\(')
 # Files whose source texts are German (the settings library and its wizard).
 GERMAN_SOURCES = ('core/settings/',)
 # Tables translated row by row: file, table name, translatable field positions (None: the whole

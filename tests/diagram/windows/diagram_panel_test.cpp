@@ -1,11 +1,16 @@
 #include "core/i18n/localizer.h"
 #include "diagram/windows/diagram_panel.h"
+#include "exports/windows/text_export_dialog.h"
 #include "panel_fixture.h"
+#include "tests/core/text/qstring_printer.h"
+#include "tests/support/scripted_dialog_service.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace diagram_panel_test;
@@ -176,4 +181,44 @@ TEST(DiagramPanel, ShowAllAndHideAllSetEveryLineAndStoreIt)
     EXPECT_EQ(settings.visibility, stored);
     // The view changed, not the track list that other cards of the file share.
     EXPECT_TRUE((*shared.Tracks)[0]->Visible);
+}
+
+TEST(DiagramPanel, ExportWritesTheTracksAndNamesTheCardShows)
+{
+    auto german = std::make_shared<Localizer>();
+    for (const auto& [english, translation] :
+         {std::pair{"Dose rate", "Dosisleistung"}, std::pair{"Temperature", "Temperatur"},
+          std::pair{"u", "E"}, std::pair{"Time stamp", "Zeitstempel"}})
+        german->add(QStringLiteral("*"), QString::fromUtf8(english),
+                    QString::fromUtf8(translation));
+    installLocalizer(german);
+    TTOVR_FileContent content = dataSet();
+    (*content.Tracks)[0]->TrackValue = QStringLiteral("Dose rate");
+    MemoryViewSettings settings;
+    TDiagramPanel panel(nullptr, QStringLiteral("card"), settings);
+    panel.ShowGraphic(content);
+    panel.textExportDialog().execute = [] { return int(QDialog::Accepted); }; // the table
+
+    ScriptedDialogService dialogs;
+    QTemporaryDir dir;
+    // The names line of the table: time stamp and GPS cells, then one name per column.
+    const auto exportedNames = [&](const char* name) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        dialogs.queueFileName(path);
+        panel.TextExport();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")).value(4);
+    };
+    EXPECT_EQ(exportedNames("shown.txt"),
+              QStringLiteral("Zeitstempel\tGPS\t\tDosisleistung\tPressure"));
+
+    // Ticked and unticked on this card only: the track list keeps its flags.
+    panel.TrackSelectionCheckListBox->item(1)->setCheckState(Qt::Checked);
+    panel.TrackSelectionCheckListBox->item(0)->setCheckState(Qt::Unchecked);
+    ASSERT_TRUE((*content.Tracks)[0]->Visible);
+    ASSERT_FALSE((*content.Tracks)[1]->Visible);
+    EXPECT_EQ(exportedNames("changed.txt"),
+              QStringLiteral("Zeitstempel\tGPS\t\tTemperatur\tPressure"));
+    installLocalizer(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "exports/track_table_export.h"
 #include "exports/windows/export_progress_dialog.h"
 #include "exports/windows/text_export_dialog.h"
+#include "tests/core/text/qstring_printer.h"
 #include "tests/exports/fixture/export_fixture.h"
 #include "tests/exports/fixture/spectrum_fixture.h"
 #include "tests/support/scripted_dialog_service.h"
@@ -15,7 +16,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
 
 using namespace export_test;
 
@@ -148,22 +152,84 @@ TEST_F(TextExportDialogTest, OverwriteQuestion)
     EXPECT_TRUE(contents(path("old.txt")).startsWith("\xEF\xBB\xBF"));
 }
 
-TEST_F(TextExportDialogTest, FileThatCannotBeCreatedGives19)
+// The system refuses writes that make a file longer than `bytes`, as a full disk does, and
+// reports them instead of stopping the process.
+class FileSizeLimit
 {
-    const TMidnightSet set;
-    choose(dialog, 0);
-    dialogs.queueFileName(dir.filePath(QStringLiteral("missing/table.txt")));
-    EXPECT_EQ(dialog.AsciiExport(request(set)), kResultFileSaveError);
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Unable to save file")});
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limit{bytes, saved_.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-    // A folder where the file should be: asked about, refused, left alone.
-    const QString folder = path("folder.txt");
-    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
-    dialogs.clear();
-    dialogs.queueFileName(folder);
-    dialogs.queueAnswer(MessageButton::Yes);
-    EXPECT_EQ(dialog.AsciiExport(request(set)), kResultFileSaveError);
-    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+private:
+    rlimit saved_{};
+};
+
+TEST_F(TextExportDialogTest, AFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    ASSERT_TRUE(QDir().mkpath(path("folder.txt/inside")));
+    // Small files go out when they are committed, long ones (`values` more) while written.
+    const struct
+    {
+        const char* name;
+        int item;
+        const char* target;
+        rlim_t sizeLimit; // 0: none
+        int values;
+        const char* reason;
+    } cases[] = {
+        {"missing folder", 0, "missing/table.txt", 0, 0, "No such file or directory"},
+        {"folder in the way", 0, "folder.txt", 0, 0, "Is a directory"},
+        {"table, disk full at the commit", 0, "old.txt", 100, 0, "File too large"},
+        {"KML, disk full at the commit", 1, "old.kml", 100, 0, "File too large"},
+        {"table, disk full while writing", 0, "old.txt", 100, 5000, "File too large"},
+        {"KML, disk full while writing", 1, "new.kml", 30000, 5000, "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMidnightSet set;
+        TTrack& radon = *set.tracks[0];
+        for (int i = 1; i <= c.values; ++i)
+            radon.Values.insert(radon.Values.begin() + 2,
+                                ValueAt(At(23, 55) - i * 1e-7, i, 47.5, 11.5, 600));
+        dialogs.clear();
+        writeFile(path("old.txt"), "old");
+        writeFile(path("old.kml"), "old");
+        const QString target = path(c.target);
+        choose(dialog, c.item);
+        dialogs.queueFileName(target);
+        if (QFileInfo::exists(target))
+            dialogs.queueAnswer(MessageButton::Yes);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(c.sizeLimit);
+            EXPECT_EQ(dialog.AsciiExport(request(set)), kResultFileSaveError);
+        }
+        // One message after the overwrite question, with the path and the system's reason.
+        ASSERT_FALSE(dialogs.messageTexts().isEmpty());
+        EXPECT_EQ(dialogs.messageTexts().count(), QFileInfo::exists(target) ? 2 : 1);
+        EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("Could not write to File: %1 (%2)")
+                                                     .arg(target, QString::fromLatin1(c.reason)));
+        EXPECT_EQ(dialogs.messages().back().icon, MessageIcon::Error);
+        // What was there stays, and nothing is left beside it.
+        EXPECT_EQ(contents(path("old.txt")), QByteArray("old"));
+        EXPECT_EQ(contents(path("old.kml")), QByteArray("old"));
+        EXPECT_TRUE(QFileInfo(path("folder.txt/inside")).isDir());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                  QStringList({"folder.txt", "old.kml", "old.txt"}));
+    }
 }
 
 TEST_F(TextExportDialogTest, ResultsWithoutAFile)
@@ -222,12 +288,13 @@ TEST_F(TextExportDialogTest, CancelInTheProgressBoxKeepsTheOldFile)
     writeFile(path("old.txt"), "old");
     TExportProgressDialog progress;
     progress.dialog().cancel();
-    QString fileName;
+    QString fileName, reason;
     dialogs.queueFileName(path("old.txt"));
     dialogs.queueAnswer(MessageButton::Yes);
     EXPECT_EQ(RunTextExport(TTextExportKind::Tracks, request(set), Formats(EnglishSettings()),
-                            &progress, fileName),
+                            &progress, fileName, reason),
               kResultCancelled);
+    EXPECT_TRUE(reason.isEmpty());
     EXPECT_EQ(contents(path("old.txt")), QByteArray("old"));
 }
 

@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::int32_t kWindowOffset = 16; // of the export fixture's spectrometer
 
-QByteArray ExportOf(std::uint8_t mode, const std::vector<std::int32_t>& counts)
+QByteArray ExportOf(std::uint8_t mode, const std::vector<std::int32_t>& counts,
+                    const TFormatSettings& numbers = EnglishSettings())
 {
     TSpectrometerSet set(mode);
     set.track().TrackOrigin = QStringLiteral("TOVR V4, SN:1234, SV:3, Module, Gamma, NaI 3x3");
@@ -32,9 +33,8 @@ QByteArray ExportOf(std::uint8_t mode, const std::vector<std::int32_t>& counts)
     value.BasicData = MakeBasicData(MkbSpectrumData(1, spectrum));
     set.track().Values = {value};
     return Written([&](QIODevice& device) {
-        EXPECT_EQ(
-            ExportSpectrumText(set.input(At(9, 0), At(11, 0)), Formats(EnglishSettings()), device),
-            kResultOk);
+        EXPECT_EQ(ExportSpectrumText(set.input(At(9, 0), At(11, 0)), Formats(numbers), device),
+                  kResultOk);
     });
 }
 
@@ -87,5 +87,42 @@ TEST(CalibrationFromExport, SyntheticSpectrumCalibratesBack)
             EXPECT_NEAR(CubicValue(tool.coefficients().COEF_ChvsE, energy),
                         synthetic.position(energy), 0.1)
                 << energy << " keV";
+    }
+}
+
+TEST(CalibrationFromExport, FilesOfEitherDecimalSeparatorLoadUnderEither)
+{
+    const TSyntheticSpectrum synthetic = FiveLines(kWindowOffset, kStoredChannels);
+    const struct
+    {
+        const char* name;
+        TFormatSettings written;
+        TFormatSettings read;
+    } cases[] = {
+        {"English file, English user", EnglishSettings(), EnglishSettings()},
+        {"German file, German user", GermanSettings(), GermanSettings()},
+        {"German file, English user", GermanSettings(), EnglishSettings()},
+        {"English file, German user", EnglishSettings(), GermanSettings()},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.txt"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogService dialogs;
+        const QByteArray bytes = ExportOf(8, synthetic.counts(), c.written);
+        // The header writes the cubic's terms in the user's format.
+        const QStringList lines = Cp1252ToString(bytes).split(QStringLiteral("\r\n"));
+        ASSERT_GT(lines.size(), 12);
+        EXPECT_TRUE(lines[9].startsWith(QStringLiteral("A1:\t")));
+        EXPECT_TRUE(lines[9].contains(c.written.DecimalSeparator)) << lines[9].toStdString();
+        ASSERT_TRUE(WriteFile(path, bytes));
+
+        SetRegionalFormatSettings(c.read);
+        TCalibrationTool tool;
+        const bool loaded = tool.ReadSpectrumTextFile(path);
+        SetRegionalFormatSettings(TFormatSettings());
+        ASSERT_TRUE(loaded) << dialogs.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(tool.spectrum().Size, kStoredChannels);
+        EXPECT_EQ(tool.spectrum().RefVoltage, 2000);
     }
 }
