@@ -33,6 +33,9 @@
 namespace {
 
 const QString kContext = QStringLiteral("TV4Main");
+// The toolbar's captions: a language may give them shorter than the menus' so that every button
+// fits at the window's default width.
+const QString kToolbarContext = QStringLiteral("TV4Main.Toolbar");
 
 // The design's client size and its minimum.
 constexpr QSize kDesignSize(1099, 696);
@@ -169,7 +172,7 @@ void TV4Main::translateTexts()
     for (const TMenuEntry& entry : MainToolbar())
         if (*entry.Action)
             action(QString::fromLatin1(entry.Action))
-                ->setIconText(translate(kContext, entry.Caption));
+                ->setIconText(translate(kToolbarContext, entry.Caption));
     pgcDevices->setTabText(pgcDevices->indexOf(tsWelcome), translate(kContext, "Welcome"));
     applyTimeHint();
 }
