@@ -219,7 +219,8 @@ void TV4Main::applyTimeHint()
 {
     if (!state_.timeHintAutomatic())
         return;
-    const QString hint = translate(kContext, "RTC is automatically set by the registration service");
+    const QString hint =
+        translate(kContext, "RTC is automatically set by the registration service");
     QAction* time = action(QStringLiteral("acTime"));
     time->setToolTip(hint);
     time->setStatusTip(hint);
