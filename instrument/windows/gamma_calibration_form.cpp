@@ -87,7 +87,7 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
         kContext, "Select the used detector geometry to load the related efficiency calibration"));
     DetectorTypeComboBox = new QComboBox(this);
     DoseCalibrationEdit = new QLineEdit(QStringLiteral("60"), this);
-    DoseRateLabel = new QLabel(QStringLiteral("Dose rate"), this);
+    DoseRateLabel = new QLabel(translate(kContext, "Dose rate"), this);
     DoseRateEdit = new QLineEdit(this);
     DoseRateEdit->setReadOnly(true);
     setCalibrationsEnabled(false);
