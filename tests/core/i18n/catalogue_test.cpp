@@ -125,7 +125,7 @@ TEST_F(CatalogueTest, ACultureChangeTellsTheWindowsAndSwitchesQtsTexts)
 
     ASSERT_TRUE(localizer.SetCurrentCulture("de-DE"));
     EXPECT_GE(changes.count, 1);
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "No"), "Nein");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
     EXPECT_EQ(QLocale().dayName(1), "Montag");
 
     // The culture already current: nothing to re-translate.
@@ -135,7 +135,7 @@ TEST_F(CatalogueTest, ACultureChangeTellsTheWindowsAndSwitchesQtsTexts)
 
     ASSERT_TRUE(localizer.SetCurrentCulture("en-US"));
     EXPECT_GE(changes.count, 1);
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "No"), "No");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
     EXPECT_EQ(QLocale().dayName(1), "Monday");
 }
 

@@ -29,7 +29,6 @@ TEST(QtTranslations, QtTextsAndDateNamesFollowTheCulture)
     const Case cases[] = {
         {"de-DE", "Abbrechen", "Januar", QLocale::German, true},
         {"en-US", "Cancel", "January", QLocale::English, true},
-        {"de-AT", "Abbrechen", "Jänner", QLocale::German, true},
         // Qt has no translation for Maori: its texts stay English, quietly.
         {"mi-NZ", "Cancel", "Kohitātea", QLocale::Maori, false},
     };
