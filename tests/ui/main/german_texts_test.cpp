@@ -19,9 +19,6 @@
 #include "modules/windows/result_selection_form.h"
 #include "modules/windows/status_input_window.h"
 #include "modules/windows/transmitter_window.h"
-#include "spectrometry/windows/calibration_tool_form.h"
-#include "spectrometry/windows/efficiency_form.h"
-#include "spectrometry/windows/library_form.h"
 #include "tests/core/text/qstring_printer.h"
 #include "tests/ui/main/window_services.h"
 #include "ui/main_window.h"
@@ -41,6 +38,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+// In a file of their own: their headers and the component editors' name different types alike.
+std::unique_ptr<QWidget> MakeCalibrationToolForm();
+std::unique_ptr<QWidget> MakeEfficiencyForm();
 
 namespace {
 
@@ -141,8 +142,8 @@ protected:
 const std::pair<const char*, WindowFactory> kWindows[] = {
     {"basic data", make<TBasicDataWindow>()},
     {"text export", make<TTextExportDialog>()},
-    {"calibration tool", make<TCalibrationToolForm>()},
-    {"efficiency", make<TEfficiencyForm>()},
+    {"calibration tool", MakeCalibrationToolForm},
+    {"efficiency", MakeEfficiencyForm},
     {"gamma calibration", make<TGammaCalibrationForm>()},
     {"period selection", make<TPeriodSelectionForm>()},
     {"start sampling", make<TStartSamplingDialog>()},
