@@ -174,6 +174,9 @@ void TV4Main::translateTexts()
             action(QString::fromLatin1(entry.Action))
                 ->setIconText(translate(kToolbarContext, entry.Caption));
     pgcDevices->setTabText(pgcDevices->indexOf(tsWelcome), translate(kContext, "Welcome"));
+    // The picture links to the product page (the application actions make it a link).
+    tsWelcome->findChild<QLabel*>(QStringLiteral("imgWelcome"))
+        ->setToolTip(translate(kContext, "Click to visit mKestra product page!"));
     applyTimeHint();
 }
 

@@ -83,6 +83,7 @@ void TfrmInstrumentList::translateTexts()
     Scan1->setText(translate(kContext, "Scan for local devices"));
     StealChosenDevice1->setText(translate(kContext, "Steal chosen device"));
     Hideremotedevices1->setText(translate(kContext, "Hide remote devices"));
+    list_.translateHint();
 }
 
 void TfrmInstrumentList::changeEvent(QEvent* event)
