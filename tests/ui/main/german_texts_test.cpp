@@ -3,13 +3,18 @@
 // re-translated after a language change.
 #include "basicdata/windows/basic_data_window.h"
 #include "core/i18n/dm_localizer.h"
+#include "diagram/windows/track_style_dialog.h"
 #include "exports/windows/export_progress_dialog.h"
 #include "exports/windows/text_export_dialog.h"
+#include "instrument/windows/communication_window.h"
+#include "instrument/windows/component_list.h"
 #include "instrument/windows/gamma_calibration_form.h"
 #include "instrument/windows/login_window.h"
 #include "instrument/windows/period_selection_form.h"
+#include "instrument/windows/recent_values.h"
 #include "instrument/windows/start_sampling_dialog.h"
 #include "instrument/windows/users_create_dialog.h"
+#include "instrument/windows/users_manager.h"
 #include "modules/windows/analogue_input_window.h"
 #include "modules/windows/calculator_window.h"
 #include "modules/windows/i2c_window.h"
@@ -38,6 +43,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // In a file of their own: their headers and the component editors' name different types alike.
 std::unique_ptr<QWidget> MakeCalibrationToolForm();
@@ -102,11 +108,21 @@ QStringList VisibleTexts(QWidget& window)
     return texts;
 }
 
-using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
+using WindowFactory = std::function<std::unique_ptr<QWidget>(WindowServices&)>;
 
 template <typename Window> WindowFactory make()
 {
-    return [] { return std::make_unique<Window>(); };
+    return [](WindowServices&) { return std::make_unique<Window>(); };
+}
+
+// A component list showing one component with one sensor: its panels carry texts too.
+std::unique_ptr<QWidget> MakeComponentList(WindowServices&)
+{
+    auto list = std::make_unique<TTOVRComponentList>();
+    list->addComponent(0, TComponentInformation());
+    list->addComponent(1, TComponentInformation());
+    list->addSensor(1, 0, QStringLiteral("Radon"), TMsgResponse());
+    return list;
 }
 
 class GermanTexts : public testing::Test
@@ -139,24 +155,48 @@ protected:
     WindowServices services_;
 };
 
-const std::pair<const char*, WindowFactory> kWindows[] = {
-    {"basic data", make<TBasicDataWindow>()},
-    {"text export", make<TTextExportDialog>()},
-    {"calibration tool", MakeCalibrationToolForm},
-    {"efficiency", MakeEfficiencyForm},
-    {"gamma calibration", make<TGammaCalibrationForm>()},
-    {"period selection", make<TPeriodSelectionForm>()},
-    {"start sampling", make<TStartSamplingDialog>()},
-    {"users create", make<TUsersCreate>()},
-    {"analogue input", make<TAIN_ConfigurationWindow>()},
-    {"calculator", make<TCALC_ConfigurationWindow>()},
-    {"i2c", make<TI2C_ConfigurationWindow>()},
-    {"module settings", make<TModuleSettingsDialog>()},
-    {"pulser", make<TPULSER_ConfigurationWindow>()},
-    {"regulator", make<TVREG_ConfigurationWindow>()},
-    {"result selection", make<TResultSelectionForm>()},
-    {"status input", make<TDIN_ConfigurationWindow>()},
-    {"transmitter", make<TTRMT_ConfigurationWindow>()},
+struct WindowCase
+{
+    const char* name;
+    WindowFactory factory;
+    // The program keeps the window and shows it again, so a language change may find it open or
+    // hidden; the others are made for one modal use each.
+    bool kept;
+};
+
+const WindowCase kWindows[] = {
+    {"basic data", make<TBasicDataWindow>(), true},
+    {"text export", make<TTextExportDialog>(), true},
+    {"calibration tool", [](WindowServices&) { return MakeCalibrationToolForm(); }, true},
+    {"efficiency", [](WindowServices&) { return MakeEfficiencyForm(); }, true},
+    {"recent values",
+     [](WindowServices& services) {
+         return std::make_unique<TRecentValues>(services.instruments.operations);
+     },
+     true},
+    {"component list", MakeComponentList, true},
+    {"track style",
+     [](WindowServices& services) { return std::make_unique<TTrackStyleDialog>(services.views); },
+     true},
+    {"users manager",
+     [](WindowServices& services) {
+         return std::make_unique<TusersManager>(services.instruments.exchange, QString(), 0, 1);
+     },
+     true},
+    {"communication", make<TDataAccessForm>(), true},
+    {"gamma calibration", make<TGammaCalibrationForm>(), true},
+    {"period selection", make<TPeriodSelectionForm>(), false},
+    {"start sampling", make<TStartSamplingDialog>(), false},
+    {"users create", make<TUsersCreate>(), false},
+    {"analogue input", make<TAIN_ConfigurationWindow>(), false},
+    {"calculator", make<TCALC_ConfigurationWindow>(), false},
+    {"i2c", make<TI2C_ConfigurationWindow>(), false},
+    {"module settings", make<TModuleSettingsDialog>(), false},
+    {"pulser", make<TPULSER_ConfigurationWindow>(), false},
+    {"regulator", make<TVREG_ConfigurationWindow>(), false},
+    {"result selection", make<TResultSelectionForm>(), false},
+    {"status input", make<TDIN_ConfigurationWindow>(), false},
+    {"transmitter", make<TTRMT_ConfigurationWindow>(), false},
 };
 
 } // namespace
@@ -165,9 +205,9 @@ TEST_F(GermanTexts, WindowsOpenedInGermanShowNoEnglishCatalogueText)
 {
     setCulture("de-DE");
     QStringList found;
-    for (const auto& [name, factory] : kWindows) {
-        const std::unique_ptr<QWidget> window = factory();
-        found << untranslated(name, *window);
+    for (const WindowCase& shown : kWindows) {
+        const std::unique_ptr<QWidget> window = shown.factory(services_);
+        found << untranslated(shown.name, *window);
     }
     TExportProgressDialog progress;
     found << untranslated("export progress", progress.dialog());
@@ -197,14 +237,19 @@ TEST_F(GermanTexts, EveryToolbarButtonFitsAtTheDefaultSize)
 TEST_F(GermanTexts, OpenWindowsFollowALanguageChange)
 {
     TV4Main main(services_.context());
-    TBasicDataWindow basicData;
+    std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;
+    for (const WindowCase& kept : kWindows)
+        if (kept.kept)
+            windows.emplace_back(kept.name, kept.factory(services_));
     ASSERT_EQ(main.action("acOpen")->iconText(), "&Open");
 
     setCulture("de-DE");
     EXPECT_EQ(main.action("acOpen")->iconText(), "Ö&ffnen");
     EXPECT_EQ(main.pgcDevices->tabText(0), "Willkommen");
-    EXPECT_EQ(untranslated("main window", main) + untranslated("basic data", basicData),
-              QStringList());
+    QStringList found = untranslated("main window", main);
+    for (const auto& [name, window] : windows)
+        found << untranslated(name, *window);
+    EXPECT_EQ(found, QStringList());
 
     setCulture("en-US");
     EXPECT_EQ(main.action("acOpen")->iconText(), "&Open");
