@@ -218,6 +218,8 @@ TEST_F(GermanTexts, WindowsOpenedInGermanShowNoEnglishCatalogueText)
 
 TEST_F(GermanTexts, EveryToolbarButtonFitsAtTheDefaultSize)
 {
+    // The buttons' width depends on their icons, as in the program.
+    Q_INIT_RESOURCE(icons);
     for (const char* culture : {"en-US", "de-DE"}) {
         SCOPED_TRACE(culture);
         setCulture(culture);
