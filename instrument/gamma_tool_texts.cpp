@@ -116,10 +116,11 @@ QStringList CalibrationConstantLines(const TSpectrometerConfiguration& configura
 TRateText RateText(const TComponentResultList& results, const TFormatSettings& settings)
 {
     if (results.empty())
-        return {QStringLiteral("Dose rate"), QString()};
+        return {translate(kContext, "Dose rate"), QString()};
     const TResult& rate = results.front().Result;
     const bool dose = rate.Specifier == kSpecDoseRate;
-    const QString label = dose ? QStringLiteral("Dose rate") : translate(kContext, "Count rate");
+    const QString label =
+        dose ? translate(kContext, "Dose rate") : translate(kContext, "Count rate");
     const QString unit = dose ? translate(kContext, "µSv/h") : QStringLiteral("cps");
     return {label, Fixed(rate.MeanValue, 12, 3, settings) + unit};
 }

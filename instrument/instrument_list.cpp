@@ -26,7 +26,13 @@ TInstrumentList::TInstrumentList()
 {
     timer_.setInterval(kRefreshMs);
     QObject::connect(&timer_, &QTimer::timeout, [this] { timerTimer(); });
-    combo_.hint = translate(kContext, "Choose a measuring device");
+    translateHint();
+}
+
+void TInstrumentList::translateHint()
+{
+    combo_.hint = noDevices_ ? translate(kContext, "No measuring device available")
+                             : translate(kContext, "Choose a measuring device");
 }
 
 TInstrumentList::~TInstrumentList()
@@ -256,7 +262,6 @@ void TInstrumentList::refillCombo()
     const TComboEntry* chosen = combo_.selectedEntry();
     const QString remembered = chosen ? chosen->text : QString();
     combo_.entries.clear();
-    combo_.hint = translate(kContext, "Choose a measuring device");
     for (qsizetype i = 0; i < available_.DevList.size(); ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         combo_.entries.push_back({available_.DevList[i], at < available_.DevStates.size()
@@ -275,8 +280,8 @@ void TInstrumentList::refillCombo()
     } else if (combo_.selected < 0 && !combo_.entries.empty()) {
         combo_.selected = 0;
     }
-    if (available_.DevList.isEmpty())
-        combo_.hint = translate(kContext, "No measuring device available");
+    noDevices_ = available_.DevList.isEmpty();
+    translateHint();
     Q_EMIT comboChanged();
 }
 

@@ -96,6 +96,8 @@ public:
     void timerTimer();
 
     const TInstrumentCombo& combo() const { return combo_; }
+    // The combo's hint in the current language, after a language change.
+    void translateHint();
     const TDeviceList& AvailableInstruments() const { return available_; }
     const TInstruments& ConnectedInstruments() const { return connected_; }
     QTimer& timer() { return timer_; }
@@ -142,6 +144,7 @@ private:
     std::vector<TBlocker> FMarkedBlocker;
     TInstruments connected_;
     TInstrumentCombo combo_;
+    bool noDevices_ = false; // the last refill found none; the hint says so
     QTimer timer_;
     bool refreshing_ = false;
 };

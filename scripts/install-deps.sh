@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libqt6svg6
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev libqt6svg6 qt6-translations-l10n
   libsqlite3-dev libpcre2-dev zlib1g-dev libspdlog-dev
   libpython3.11-dev python3
   desktop-file-utils shared-mime-info

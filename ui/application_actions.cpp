@@ -1,6 +1,5 @@
 #include "ui/application_actions.h"
 
-#include "core/i18n/translate.h"
 #include "core/model/records.h"
 #include "core/platform/environment.h"
 #include "core/platform/shell_open.h"
@@ -96,8 +95,6 @@ void TApplicationActions::linkWelcomePicture()
     auto* image = host().window().findChild<QLabel*>(QStringLiteral("imgWelcome"));
     if (!image)
         return;
-    image->setToolTip(translate(QStringLiteral("TV4Main"),
-                                QStringLiteral("Click to visit mKestra product page!")));
     image->setCursor(Qt::PointingHandCursor);
     new ClickFilter(image, [this] { ShellOpen(url_); });
 }

@@ -5,6 +5,7 @@
 #include "diagram/windows/diagram_panel.h"
 #include "ui/logic/workspace.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kButtonSize = 32;
 
-QToolButton* HeaderButton(QWidget* parent, const char* name, const char* icon, const char* hint)
+QToolButton* HeaderButton(QWidget* parent, const char* name, const char* icon)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -24,7 +25,6 @@ QToolButton* HeaderButton(QWidget* parent, const char* name, const char* icon, c
     button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
     button->setIconSize(QSize(kButtonSize - 8, kButtonSize - 8));
     button->setFixedSize(kButtonSize, kButtonSize);
-    button->setToolTip(translate(QStringLiteral("*"), QString::fromLatin1(hint)));
     return button;
 }
 
@@ -56,9 +56,9 @@ TInstrumentPage::TInstrumentPage(TWorkspace& workspace, const QString& shortID,
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("pnlFileHeader"));
     header->setFixedHeight(kButtonSize);
-    btnPrevious = HeaderButton(header, "btnPrevious", "actions/go-previous", "Previous file");
-    btnNext = HeaderButton(header, "btnNext", "actions/go-next", "Next file");
-    btnClose = HeaderButton(header, "btnClose", "actions/file-close", "Close file");
+    btnPrevious = HeaderButton(header, "btnPrevious", "actions/go-previous");
+    btnNext = HeaderButton(header, "btnNext", "actions/go-next");
+    btnClose = HeaderButton(header, "btnClose", "actions/file-close");
     lblFileName = new QLabel(header);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));
     lblFileName->setAlignment(Qt::AlignCenter);
@@ -76,6 +76,8 @@ TInstrumentPage::TInstrumentPage(TWorkspace& workspace, const QString& shortID,
     column->addWidget(header);
     column->addWidget(pnlCardFiles, 1);
 
+    translateTexts();
+
     connect(btnPrevious, &QToolButton::clicked, this, &TInstrumentPage::PreviousFile);
     connect(btnNext, &QToolButton::clicked, this, &TInstrumentPage::NextFile);
     connect(btnClose, &QToolButton::clicked, this, &TInstrumentPage::CloseFile);
@@ -90,6 +92,24 @@ TInstrumentPage::TInstrumentPage(TWorkspace& workspace, const QString& shortID,
     setWindowTitle(workspace_.page(page).Caption);
     for (int i = 0; i < int(workspace_.page(page).DataSets.size()); ++i)
         addCard(page, i);
+}
+
+void TInstrumentPage::translateTexts()
+{
+    const QString any = QStringLiteral("*");
+    btnPrevious->setToolTip(translate(any, "Previous file"));
+    btnNext->setToolTip(translate(any, "Next file"));
+    btnClose->setToolTip(translate(any, "Close file"));
+}
+
+void TInstrumentPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        translateTexts();
+        texts_ = TranslatedPageHeaderTexts();
+        lblFileName->setText(headerText());
+    }
+    QWidget::changeEvent(event);
 }
 
 int TInstrumentPage::pageIndex() const

@@ -72,7 +72,11 @@ Q_SIGNALS:
     // A card was made for a new data set; its diagram shows the data set right after.
     void cardAdded(TFileCard* card);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
     // This page's index in the workspace; -1 once the workspace dropped it.
     int pageIndex() const;
     void addCard(int page, int index);

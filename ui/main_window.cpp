@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -33,6 +34,9 @@
 namespace {
 
 const QString kContext = QStringLiteral("TV4Main");
+// The toolbar's captions: a language may give them shorter than the menus' so that every button
+// fits at the window's default width.
+const QString kToolbarContext = QStringLiteral("TV4Main.Toolbar");
 
 // The design's client size and its minimum.
 constexpr QSize kDesignSize(1099, 696);
@@ -66,7 +70,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     pgcDevices->setObjectName(QStringLiteral("pgcDevices"));
     tsWelcome = WelcomePage(pgcDevices);
     tsWelcome->setObjectName(QStringLiteral("tsWelcome"));
-    pgcDevices->addTab(tsWelcome, translate(kContext, "Welcome"));
+    pgcDevices->addTab(tsWelcome, QString());
     setCentralWidget(pgcDevices);
 
     statInfo = new QStatusBar(this);
@@ -76,6 +80,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
     createActions();
     createMenus();
     createToolbar();
+    translateTexts();
     followWorkspace();
     files_ = &addController<TFileActions>();
     addController<TApplicationActions>();
@@ -101,12 +106,6 @@ void TV4Main::createActions()
     for (const TMainActionDef& def : MainActions()) {
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(def.Name));
-        if (*def.Caption)
-            action->setText(translate(kContext, def.Caption));
-        if (*def.Hint) {
-            action->setToolTip(translate(kContext, def.Hint));
-            action->setStatusTip(translate(kContext, def.Hint));
-        }
         if (def.Shortcut >= 0)
             action->setShortcut(QKeySequence(IO_Shortcuts().at(std::size_t(def.Shortcut))));
         if (*def.Icon)
@@ -123,23 +122,20 @@ void TV4Main::createActions()
 void TV4Main::createMenus()
 {
     for (const TMenuDef& def : MainMenus()) {
-        QMenu* menu = menuBar()->addMenu(translate(kContext, def.Caption));
+        QMenu* menu = menuBar()->addMenu(QString());
+        menus_.append(menu);
         for (const TMenuEntry& entry : def.Entries) {
-            if (!*entry.Action) {
+            if (*entry.Action)
+                menu->addAction(action(QString::fromLatin1(entry.Action)));
+            else
                 menu->addSeparator();
-                continue;
-            }
-            QAction* target = action(QString::fromLatin1(entry.Action));
-            // The menu's own caption, accelerator included.
-            target->setText(translate(kContext, entry.Caption));
-            menu->addAction(target);
         }
     }
 }
 
 void TV4Main::createToolbar()
 {
-    acXToolBar = addToolBar(translate(kContext, "Toolbar"));
+    acXToolBar = addToolBar(QString());
     acXToolBar->setObjectName(QStringLiteral("acXToolBar"));
     acXToolBar->setMovable(false);
     acXToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -148,11 +144,41 @@ void TV4Main::createToolbar()
             acXToolBar->addSeparator();
             continue;
         }
-        QAction* target = action(QString::fromLatin1(entry.Action));
-        // A toolbar button shows the icon text: the toolbar's caption.
-        target->setIconText(translate(kContext, entry.Caption));
-        acXToolBar->addAction(target);
+        acXToolBar->addAction(action(QString::fromLatin1(entry.Action)));
     }
+}
+
+void TV4Main::translateTexts()
+{
+    for (const TMainActionDef& def : MainActions()) {
+        QAction* target = action(QString::fromLatin1(def.Name));
+        if (*def.Caption)
+            target->setText(translate(kContext, def.Caption));
+        if (*def.Hint) {
+            target->setToolTip(translate(kContext, def.Hint));
+            target->setStatusTip(translate(kContext, def.Hint));
+        }
+    }
+    const auto& menus = MainMenus();
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        menus_.at(qsizetype(m))->setTitle(translate(kContext, menus[m].Caption));
+        // The menu's own caption, accelerator included.
+        for (const TMenuEntry& entry : menus[m].Entries)
+            if (*entry.Action)
+                action(QString::fromLatin1(entry.Action))
+                    ->setText(translate(kContext, entry.Caption));
+    }
+    acXToolBar->setWindowTitle(translate(kContext, "Toolbar"));
+    // A toolbar button shows the icon text: the toolbar's caption.
+    for (const TMenuEntry& entry : MainToolbar())
+        if (*entry.Action)
+            action(QString::fromLatin1(entry.Action))
+                ->setIconText(translate(kToolbarContext, entry.Caption));
+    pgcDevices->setTabText(pgcDevices->indexOf(tsWelcome), translate(kContext, "Welcome"));
+    // The picture links to the product page (the application actions make it a link).
+    tsWelcome->findChild<QLabel*>(QStringLiteral("imgWelcome"))
+        ->setToolTip(translate(kContext, "Click to visit mKestra product page!"));
+    applyTimeHint();
 }
 
 void TV4Main::DisableDeviceActions()
@@ -182,12 +208,7 @@ void TV4Main::applyActionState()
     QAction* time = action(QStringLiteral("acTime"));
     time->setEnabled(state_.timeEnabled());
     time->setVisible(state_.timeVisible());
-    if (state_.timeHintAutomatic()) {
-        const QString hint =
-            translate(kContext, "RTC is automatically set by the registration service");
-        time->setToolTip(hint);
-        time->setStatusTip(hint);
-    }
+    applyTimeHint();
     action(QStringLiteral("acUserClear"))->setEnabled(state_.userClearEnabled());
     const TFileActionStates& files = state_.fileActions();
     action(QStringLiteral("acSave"))->setEnabled(files.Save);
@@ -196,6 +217,17 @@ void TV4Main::applyActionState()
     action(QStringLiteral("acPrint"))->setEnabled(files.Print);
     if (instruments_)
         instruments_->applyChooserState();
+}
+
+void TV4Main::applyTimeHint()
+{
+    if (!state_.timeHintAutomatic())
+        return;
+    const QString hint =
+        translate(kContext, "RTC is automatically set by the registration service");
+    QAction* time = action(QStringLiteral("acTime"));
+    time->setToolTip(hint);
+    time->setStatusTip(hint);
 }
 
 void TV4Main::followWorkspace()
@@ -238,6 +270,13 @@ TDiagramPanel* TV4Main::ActiveDiagram() const
 TInstrumentPage* TV4Main::instrumentPage(int index) const
 {
     return qobject_cast<TInstrumentPage*>(pgcDevices->widget(index));
+}
+
+void TV4Main::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QMainWindow::changeEvent(event);
 }
 
 void TV4Main::showEvent(QShowEvent* event)

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class QAction;
+class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -61,6 +62,7 @@ public:
     QStatusBar* statInfo = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -72,14 +74,20 @@ private:
     void createActions();
     void createMenus();
     void createToolbar();
+    // The captions and hints of the actions, menus, toolbar and welcome page in the current
+    // language: at creation and after each language change.
+    void translateTexts();
     void followWorkspace();
     void applyActionState();
+    // The clock action's hint when the registration service sets the clock.
+    void applyTimeHint();
     // The active page or card changed: Save, Save Copy, Export and Print follow its data set.
     void activeDataChanged();
 
     TMainWindowContext services_;
     TWorkspace workspace_;
     QHash<QString, QAction*> actions_;
+    QList<QMenu*> menus_; // in the order of the menu table
     TMainActionState state_;
     TFileActions* files_ = nullptr;
     TInstrumentActions* instruments_ = nullptr;

@@ -1,5 +1,7 @@
 #include "core/i18n/dm_localizer.h"
 
+#include "core/platform/debug_output.h"
+
 #include <memory>
 
 TDMLocalizer::TDMLocalizer()
@@ -32,16 +34,23 @@ bool TDMLocalizer::SetCurrentCulture(const QString& name)
 {
     if (!FindCulture(name))
         return false;
+    if (name == currentCulture_)
+        return true;
     currentCulture_ = name;
     install();
     return true;
 }
 
-void TDMLocalizer::install() const
+void TDMLocalizer::install()
 {
     const auto translations = catalogue_.Translations.constFind(currentCulture_);
     if (translations == catalogue_.Translations.cend() || translations->isEmpty())
         installLocalizer(nullptr);
     else
         installLocalizer(std::make_shared<const Localizer>(*translations));
+    // Without Qt's translation its dialogs stay English; the program's own texts still follow.
+    const QString qtError = qtTranslations_.apply(currentCulture_);
+    if (!qtError.isEmpty())
+        DebugOutput(DebugArea::Settings, qtError);
+    AnnounceLanguageChange();
 }

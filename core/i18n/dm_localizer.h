@@ -1,9 +1,11 @@
 #pragma once
 // The program's localizer: holds the translation catalogue, its culture list and the current
-// culture, and installs the current culture's translations for translate(). Without a
-// catalogue, or with one that cannot be read, every text translates to itself.
+// culture, and installs the current culture's translations for translate() and Qt's own texts.
+// Without a catalogue, or with one that cannot be read, every text translates to itself. Each
+// change tells the open windows (their language-change event).
 
 #include "core/i18n/catalogue.h"
+#include "core/i18n/qt_translations.h"
 
 #include <QList>
 #include <QString>
@@ -29,12 +31,14 @@ public:
 
     const QString& CurrentCulture() const { return currentCulture_; }
     // False (and the culture unchanged) when the catalogue does not list it.
+    // The culture already current changes nothing.
     bool SetCurrentCulture(const QString& name);
 
 private:
-    void install() const;
+    void install();
 
     QString catalogueFile_;
     TCatalogue catalogue_;
     QString currentCulture_ = kInitialCulture;
+    TQtTranslations qtTranslations_;
 };

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -278,6 +279,16 @@ void TDiagramPanel::onLanguageChange()
     ShowMapButton->setText(::translate(any, QStringLiteral("Show map")));
     TimeGridCheckBox->setText(::translate(any, QStringLiteral("Show time grid")));
     ValueGridCheckBox->setText(::translate(any, QStringLiteral("Show value grid")));
+}
+
+void TDiagramPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        translate();
+        onLanguageChange();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TDiagramPanel::setMapButtonVisible(bool visible)

@@ -100,6 +100,9 @@ Q_SIGNALS:
     // A line of the track list became the selected one.
     void TrackSelected();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void translate();
     void onLanguageChange();

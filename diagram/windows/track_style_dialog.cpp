@@ -62,9 +62,9 @@ QIcon colorSwatch(std::int32_t bgr)
     return QIcon(swatch);
 }
 
-QLabel* sectionLabel(const QString& text, QWidget* parent)
+QLabel* sectionLabel(QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -87,10 +87,7 @@ TTrackStyleDialog::TTrackStyleDialog(TTrackStyleStore& store, QWidget* parent)
     : QDialog(parent), store_(store)
 {
     setObjectName(QStringLiteral("TrackStyleDialog"));
-    setWindowTitle(translate(kContext, "Track Style"));
-    notANumber_ = translate(kContext, "Not a number: %0:s is kept");
-
-    TrackOriginLabel = new QLabel(translate(kContext, "Track Origin / Info"), this);
+    TrackOriginLabel = new QLabel(this);
     TrackOriginMemo = new QPlainTextEdit(this);
     TrackOriginMemo->setReadOnly(true);
     // Room for its two lines and a long origin wrapped onto a third; no scroll bars (a memo
@@ -102,25 +99,25 @@ TTrackStyleDialog::TTrackStyleDialog(TTrackStyleStore& store, QWidget* parent)
         static_cast<int>(2 * TrackOriginMemo->document()->documentMargin()) +
         2 * TrackOriginMemo->frameWidth());
 
-    ScaleLabel = sectionLabel(translate(kContext, "Scale Y-axis"), this);
-    ScaleMaxLabel = new QLabel(translate(kContext, "Max."), this);
+    ScaleLabel = sectionLabel(this);
+    ScaleMaxLabel = new QLabel(this);
     ScaleMaxEdit = new QLineEdit(this);
     ScaleMaxUnitLabel = new QLabel(this);
-    ScaleMinLabel = new QLabel(translate(kContext, "Min."), this);
+    ScaleMinLabel = new QLabel(this);
     ScaleMinEdit = new QLineEdit(this);
     ScaleMinUnitLabel = new QLabel(this);
-    AutoScaleCheckBox = new QCheckBox(translate(kContext, "Auto-Scale"), this);
-    AxisPositionRadioGroup = new QGroupBox(translate(kContext, "Y-axis Position"), this);
+    AutoScaleCheckBox = new QCheckBox(this);
+    AxisPositionRadioGroup = new QGroupBox(this);
     AxisPositionButtons = new QButtonGroup(this);
     auto* axisLayout = new QHBoxLayout(AxisPositionRadioGroup);
-    for (const QString& side : {translate(kContext, "left"), translate(kContext, "right")}) {
-        auto* button = new QRadioButton(side, AxisPositionRadioGroup);
+    for (int side = 0; side < 2; ++side) {
+        auto* button = new QRadioButton(AxisPositionRadioGroup);
         AxisPositionButtons->addButton(button, AxisPositionButtons->buttons().size());
         axisLayout->addWidget(button, 1);
     }
     CalculateIntegralBox = new QComboBox(this);
 
-    LineStyleLabel = sectionLabel(translate(kContext, "Line Style"), this);
+    LineStyleLabel = sectionLabel(this);
     LineColorBox = new QComboBox(this);
     LineWidthComboBox = new QComboBox(this);
     LineStyleComboBox = new QComboBox(this);
@@ -128,8 +125,9 @@ TTrackStyleDialog::TTrackStyleDialog(TTrackStyleStore& store, QWidget* parent)
     LineStylePaintBox->setMinimumHeight(40);
     SmoothingRangeEdit = new QComboBox(this);
 
-    OKButton = new QPushButton(translate(kContext, "OK"), this);
-    CancelButton = new QPushButton(translate(kContext, "Cancel"), this);
+    OKButton = new QPushButton(this);
+    CancelButton = new QPushButton(this);
+    translateTexts();
 
     for (auto [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
              {TrackOriginMemo, "TrackOriginMemo"},
@@ -205,6 +203,31 @@ TTrackStyleDialog::TTrackStyleDialog(TTrackStyleStore& store, QWidget* parent)
             [this] { restoreLimit(ScaleMinEdit, TrackStyle.ScaleMinimum); });
     connect(AutoScaleCheckBox, &QCheckBox::clicked, this, [this] { ChangeScaleMode(); });
     connect(AxisPositionButtons, &QButtonGroup::idClicked, this, [this] { ChangeYAxisPosition(); });
+}
+
+void TTrackStyleDialog::translateTexts()
+{
+    setWindowTitle(translate(kContext, "Track Style"));
+    notANumber_ = translate(kContext, "Not a number: %0:s is kept");
+    TrackOriginLabel->setText(translate(kContext, "Track Origin / Info"));
+    ScaleLabel->setText(translate(kContext, "Scale Y-axis"));
+    ScaleMaxLabel->setText(translate(kContext, "Max."));
+    ScaleMinLabel->setText(translate(kContext, "Min."));
+    AutoScaleCheckBox->setText(translate(kContext, "Auto-Scale"));
+    AxisPositionRadioGroup->setTitle(translate(kContext, "Y-axis Position"));
+    AxisPositionButtons->button(0)->setText(translate(kContext, "left"));
+    AxisPositionButtons->button(1)->setText(translate(kContext, "right"));
+    LineStyleLabel->setText(translate(kContext, "Line Style"));
+    OKButton->setText(translate(kContext, "OK"));
+    CancelButton->setText(translate(kContext, "Cancel"));
+}
+
+void TTrackStyleDialog::changeEvent(QEvent* event)
+{
+    // The lists are filled each time the dialog shows; the fixed captions follow here.
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QDialog::changeEvent(event);
 }
 
 int TTrackStyleDialog::EditTrackStyle(const TTOVR_ModuleID& Device, TTrack& DataTrack)

@@ -61,9 +61,11 @@ public:
     QPushButton* CancelButton = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void translateTexts();
     void InitTRackStyleDialog();
     void fillColorBox();
     void GetSmoothingRange();

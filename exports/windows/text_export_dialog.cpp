@@ -6,6 +6,7 @@
 #include "exports/windows/export_progress_dialog.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,20 +20,35 @@ constexpr QSize kClientSize(479, 162);
 
 TTextExportDialog::TTextExportDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(TextExportText("mKestra Text Export"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     ResizeToScreen(*this, kClientSize);
     auto* layout = new QVBoxLayout(this);
-    ExportSelectionRadioGroup = new QGroupBox(TextExportText("Select export data"), this);
+    ExportSelectionRadioGroup = new QGroupBox(this);
     itemLayout_ = new QVBoxLayout(ExportSelectionRadioGroup);
     layout->addWidget(ExportSelectionRadioGroup, 1);
-    OKButton = new QPushButton(TextExportText("OK"), this);
+    OKButton = new QPushButton(this);
     OKButton->setDefault(true);
     layout->addWidget(OKButton, 0, Qt::AlignRight);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     buttons_ = new QButtonGroup(this);
     execute = [this] { return exec(); };
+    translateTexts();
+}
+
+void TTextExportDialog::translateTexts()
+{
+    setWindowTitle(TextExportText("mKestra Text Export"));
+    ExportSelectionRadioGroup->setTitle(TextExportText("Select export data"));
+    OKButton->setText(TextExportText("OK"));
+}
+
+void TTextExportDialog::changeEvent(QEvent* event)
+{
+    // The items are rebuilt for each export; the fixed captions follow here.
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QDialog::changeEvent(event);
 }
 
 void TTextExportDialog::rebuildItems(const TTextExportRequest& request)

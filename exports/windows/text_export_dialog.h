@@ -38,7 +38,11 @@ public:
     QGroupBox* ExportSelectionRadioGroup = nullptr;
     QPushButton* OKButton = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
     void rebuildItems(const TTextExportRequest& request);
 
     QButtonGroup* buttons_ = nullptr;

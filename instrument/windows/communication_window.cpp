@@ -24,13 +24,13 @@ TDataAccessForm::TDataAccessForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                          Qt::WindowCloseButtonHint),
       DataAccessLabel(new QLabel(this)), DataLoadProgressBar(new QProgressBar(this)),
-      chkStopAfterNext(new QCheckBox(translate(kContext, "Stop after next value"), this))
+      chkStopAfterNext(new QCheckBox(this))
 {
     setObjectName(QStringLiteral("DataAccessForm"));
     DataAccessLabel->setObjectName(QStringLiteral("DataAccessLabel"));
     DataLoadProgressBar->setObjectName(QStringLiteral("DataLoadProgressBar"));
     chkStopAfterNext->setObjectName(QStringLiteral("chkStopAfterNext"));
-    setWindowTitle(translate(kContext, "Communication"));
+    translateTexts();
 
     const int innerWidth = kClientWidth - 2 * kMargin;
     DataAccessLabel->setGeometry(kMargin, kMargin, innerWidth,
@@ -48,6 +48,19 @@ TDataAccessForm::TDataAccessForm(QWidget* owner)
     pendingTimer_.setSingleShot(true);
     pendingTimer_.setInterval(kRefreshMs);
     connect(&pendingTimer_, &QTimer::timeout, this, &TDataAccessForm::showPending);
+}
+
+void TDataAccessForm::translateTexts()
+{
+    setWindowTitle(translate(kContext, "Communication"));
+    chkStopAfterNext->setText(translate(kContext, "Stop after next value"));
+}
+
+void TDataAccessForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QDialog::changeEvent(event);
 }
 
 void TDataAccessForm::readOutStarted(const QString& label)

@@ -36,9 +36,11 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void translateTexts();
     void centreOnOwner();
     // A read-out reports every record, thousands a second; the window shows the latest state at
     // most every kRefreshMs, and a timer shows what is left once the reports pause.

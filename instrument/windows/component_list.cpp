@@ -6,6 +6,7 @@
 #include "core/widgets/window_size.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -52,13 +54,27 @@ TcomponentValueHeaderPanel::TcomponentValueHeaderPanel(QWidget* parent) : QWidge
     setFixedHeight(kHeaderPanelHeight);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char*, int> columns[] = {
-        {"Sensor", 40}, {"Measurand", 20}, {"Modbus address", 20}, {"Value", 20}};
-    int column = 0;
-    for (const auto& [text, percent] : columns) {
-        layout->addWidget(CenteredLabel(translate(kContext, text), this), 0, column);
-        layout->setColumnStretch(column++, percent);
+    const int stretches[] = {40, 20, 20, 20};
+    for (int column = 0; column < int(std::size(stretches)); ++column) {
+        labels_[column] = CenteredLabel(QString(), this);
+        layout->addWidget(labels_[column], 0, column);
+        layout->setColumnStretch(column, stretches[column]);
     }
+    translateTexts();
+}
+
+void TcomponentValueHeaderPanel::translateTexts()
+{
+    const char* const titles[] = {"Sensor", "Measurand", "Modbus address", "Value"};
+    for (int column = 0; column < int(std::size(titles)); ++column)
+        labels_[column]->setText(translate(kContext, titles[column]));
+}
+
+void TcomponentValueHeaderPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QWidget::changeEvent(event);
 }
 
 TComponentValuePanel::TComponentValuePanel(std::uint8_t componentIndex, std::uint8_t valueIndex,
@@ -76,11 +92,11 @@ TComponentValuePanel::TComponentValuePanel(std::uint8_t componentIndex, std::uin
     layout->addWidget(_lblName, 0, 0, kValueTypes, 1);
     const QStringList addresses = ComponentValueAddressTexts(componentIndex, valueIndex);
     for (int type = 0; type < kValueTypes; ++type) {
-        layout->addWidget(new QLabel(translate(kContext, kValueRowLabels[type]), this), type, 1);
+        _lblType[type] = new QLabel(this);
+        layout->addWidget(_lblType[type], type, 1);
         _edtAddress[type] = new QLabel(addresses.value(type), this);
         layout->addWidget(_edtAddress[type], type, 2);
         TButtonValueUpdate* button = new TButtonValueUpdate(this);
-        button->setText(translate(kContext, "Update"));
         button->_TOVRValueType = static_cast<std::uint8_t>(type);
         button->_TOVRValueIndex = valueIndex;
         button->_TOVRComponentIndex = componentIndex;
@@ -95,6 +111,22 @@ TComponentValuePanel::TComponentValuePanel(std::uint8_t componentIndex, std::uin
     const int stretches[] = {40, 20, 20, 5, 15};
     for (int column = 0; column < 5; ++column)
         layout->setColumnStretch(column, stretches[column]);
+    translateTexts();
+}
+
+void TComponentValuePanel::translateTexts()
+{
+    for (int type = 0; type < kValueTypes; ++type) {
+        _lblType[type]->setText(translate(kContext, kValueRowLabels[type]));
+        _btnUpdate[type]->setText(translate(kContext, "Update"));
+    }
+}
+
+void TComponentValuePanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QWidget::changeEvent(event);
 }
 
 void TComponentValuePanel::setValueResult(const TMsgResponse& answer)
@@ -130,12 +162,12 @@ TComponentPanel::TComponentPanel(std::uint8_t index, const TComponentInformation
     layout->addWidget(_pnlStackValues);
     connect(header_, &QToolButton::toggled, this, [this](bool open) { setCollapsed(!open); });
 
-    noSensors_ = new QLabel(translate(kContext, "No sensors detected"), _pnlStackValues);
+    noSensors_ = new QLabel(_pnlStackValues);
     QFont font = noSensors_->font();
     font.setPointSize(kNoSensorsFontSize);
     noSensors_->setFont(font);
     stack_->addWidget(noSensors_);
-    updateCaption();
+    translateTexts();
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
@@ -166,6 +198,20 @@ QMenu* TComponentPanel::createContextMenu()
     connect(edit, &QAction::triggered, this,
             [open, id = _deviceID, index = _TOVRComponentIndex] { open(id, index); });
     return menu;
+}
+
+void TComponentPanel::translateTexts()
+{
+    if (noSensors_)
+        noSensors_->setText(translate(kContext, "No sensors detected"));
+    updateCaption();
+}
+
+void TComponentPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QWidget::changeEvent(event);
 }
 
 void TComponentPanel::updateCaption()
@@ -252,15 +298,28 @@ TTOVRComponentList::TTOVRComponentList(QWidget* parent) : QWidget(parent, Qt::Wi
     pnlFooder = new QWidget(this);
     pnlFooder->setObjectName(QStringLiteral("pnlFooder"));
     auto* footer = new QHBoxLayout(pnlFooder);
-    chkHideEmpty = new QCheckBox(translate(kContext, "Hide Empty Components"), pnlFooder);
+    chkHideEmpty = new QCheckBox(pnlFooder);
     chkHideEmpty->setObjectName(QStringLiteral("chkHideEmpty"));
-    chkHideEmpty->setToolTip(translate(
-        kContext,
-        "Hides Components which did not produce an value in the last measurement cycle."));
     footer->addWidget(chkHideEmpty);
     footer->addStretch();
     layout->addWidget(pnlFooder);
     connect(chkHideEmpty, &QCheckBox::toggled, this, &TTOVRComponentList::applyHideEmpty);
+    translateTexts();
+}
+
+void TTOVRComponentList::translateTexts()
+{
+    chkHideEmpty->setText(translate(kContext, "Hide Empty Components"));
+    chkHideEmpty->setToolTip(translate(
+        kContext,
+        "Hides Components which did not produce an value in the last measurement cycle."));
+}
+
+void TTOVRComponentList::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QWidget::changeEvent(event);
 }
 
 void TTOVRComponentList::clear()

@@ -58,6 +58,14 @@ class TcomponentValueHeaderPanel : public QWidget
 
 public:
     explicit TcomponentValueHeaderPanel(QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void translateTexts();
+
+    QLabel* labels_[4] = {};
 };
 
 class TComponentValuePanel : public QWidget
@@ -79,7 +87,13 @@ public:
     TButtonValueUpdate* _btnUpdate[4] = {};
     QLabel* _edtValueText[4] = {};
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
+
+    QLabel* _lblType[4] = {};
     TMsgResponse _ValueResult;
     std::uint8_t _TOVRValueIndex;
     std::uint8_t _TOVRComponentIndex;
@@ -110,7 +124,11 @@ public:
     // The panel's context menu (the caller owns it); nullptr when it would be empty.
     QMenu* createContextMenu();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
     void updateCaption();
     TComponentEditorOpener editorOpener() const;
 
@@ -160,9 +178,12 @@ public:
     QCheckBox* chkHideEmpty = nullptr;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void translateTexts();
+
     QScrollArea* scroll_ = nullptr;
     QWidget* _pnlGroupCategory = nullptr;
     QVBoxLayout* group_ = nullptr;

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -33,10 +35,9 @@ constexpr int kActivityUnitCount = 9;
 constexpr int kDetectorTypeCount = 5;
 constexpr std::uint8_t kCalibrationCoefficientSet = 2;
 
-QLabel* Caption(const QString& text, QWidget* parent)
-{
-    return new QLabel(text, parent);
-}
+// The fixed captions, in the order of the form's caption labels.
+const char* const kCaptions[] = {"Peak activity unit", "DetectorType", "Dose rate cal. [%]",
+                                 "Administrator Login", "Calculation method"};
 
 } // namespace
 
@@ -65,30 +66,25 @@ private:
 
 TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(translate(kContext, "Gamma Detector Tools"));
-
     RoiPaintBox = new TRoiPaintBox(*this);
     PeakListBox = new QListWidget(this);
     ResultRichEdit = new QTextEdit(this);
     ResultRichEdit->setReadOnly(true);
     CalConstMemo = new QPlainTextEdit(this);
     CalConstMemo->setReadOnly(true);
-    PeakListButton = new QPushButton(translate(kContext, "Create/Edit Peak List"), this);
-    EWCalButton = new QPushButton(translate(kContext, "Energy/Peakwidth Calibration"), this);
-    RCalButton = new QPushButton(translate(kContext, "Efficiency Calibration"), this);
-    TransferButton = new QPushButton(translate(kContext, "Transfer to Instrument"), this);
-    ApplyToFileButton = new QPushButton(translate(kContext, "Apply to File"), this);
-    ApplyToFileButton->setToolTip(translate(kContext, "Apply changed configuration to data file"));
+    PeakListButton = new QPushButton(this);
+    EWCalButton = new QPushButton(this);
+    RCalButton = new QPushButton(this);
+    TransferButton = new QPushButton(this);
+    ApplyToFileButton = new QPushButton(this);
     ActivityUnitComboBox = new QComboBox(this);
     CalculationModeComboBox = new QComboBox(this);
     AdministratorEdit = new QLineEdit(this);
     AdministratorEdit->setEchoMode(QLineEdit::Password);
     RCalFileListBox = new QListWidget(this);
-    RCalFileListBox->setToolTip(translate(
-        kContext, "Select the used detector geometry to load the related efficiency calibration"));
     DetectorTypeComboBox = new QComboBox(this);
     DoseCalibrationEdit = new QLineEdit(QStringLiteral("60"), this);
-    DoseRateLabel = new QLabel(QStringLiteral("Dose rate"), this);
+    DoseRateLabel = new QLabel(this);
     DoseRateEdit = new QLineEdit(this);
     DoseRateEdit->setReadOnly(true);
     setCalibrationsEnabled(false);
@@ -107,22 +103,22 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
 
     auto* settings = new QGridLayout;
     int row = 0;
-    settings->addWidget(Caption(translate(kContext, "Peak activity unit"), this), row, 0);
+    auto* administration = new QGroupBox(this);
+    for (QLabel*& caption : captions_)
+        caption = new QLabel(this); // the layout gives each its place
+    settings->addWidget(captions_[0], row, 0);
     settings->addWidget(ActivityUnitComboBox, row++, 1);
-    settings->addWidget(Caption(translate(kContext, "DetectorType"), this), row, 0);
+    settings->addWidget(captions_[1], row, 0);
     settings->addWidget(DetectorTypeComboBox, row++, 1);
-    settings->addWidget(Caption(translate(kContext, "Dose rate cal. [%]"), this), row, 0);
+    settings->addWidget(captions_[2], row, 0);
     settings->addWidget(DoseCalibrationEdit, row++, 1);
     settings->addWidget(DoseRateLabel, row, 0);
     settings->addWidget(DoseRateEdit, row++, 1);
 
-    auto* administration = new QGroupBox(this);
     auto* adminLayout = new QGridLayout(administration);
-    adminLayout->addWidget(Caption(translate(kContext, "Administrator Login"), administration), 0,
-                           0);
+    adminLayout->addWidget(captions_[3], 0, 0);
     adminLayout->addWidget(AdministratorEdit, 0, 1);
-    adminLayout->addWidget(Caption(translate(kContext, "Calculation method"), administration), 1,
-                           0);
+    adminLayout->addWidget(captions_[4], 1, 0);
     adminLayout->addWidget(CalculationModeComboBox, 1, 1);
     adminLayout->addWidget(EWCalButton, 2, 0, 1, 2);
     adminLayout->addWidget(RCalButton, 3, 0, 1, 2);
@@ -164,6 +160,7 @@ TGammaCalibrationForm::TGammaCalibrationForm(QWidget* parent) : QDialog(parent)
     connect(PeakListBox, &QListWidget::currentRowChanged, this,
             &TGammaCalibrationForm::PeakListBoxClick);
 
+    translateTexts();
     EditPeakList = [this](TTOVRPeakList& peakList) { return defaultEditPeakList(peakList); };
     EditEfficiency = [this](const TTOVRPeakList& peakList, const TGammaQuantifierResultList& peaks,
                             std::int32_t sampleTime, const QString& unit,
@@ -306,6 +303,30 @@ void TGammaCalibrationForm::ShowPeakResults()
         format.setForeground(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
         cursor.insertText(line.Text, format);
     }
+}
+
+void TGammaCalibrationForm::translateTexts()
+{
+    setWindowTitle(translate(kContext, "Gamma Detector Tools"));
+    PeakListButton->setText(translate(kContext, "Create/Edit Peak List"));
+    EWCalButton->setText(translate(kContext, "Energy/Peakwidth Calibration"));
+    RCalButton->setText(translate(kContext, "Efficiency Calibration"));
+    TransferButton->setText(translate(kContext, "Transfer to Instrument"));
+    ApplyToFileButton->setText(translate(kContext, "Apply to File"));
+    ApplyToFileButton->setToolTip(translate(kContext, "Apply changed configuration to data file"));
+    RCalFileListBox->setToolTip(translate(
+        kContext, "Select the used detector geometry to load the related efficiency calibration"));
+    for (std::size_t i = 0; i < std::size(captions_); ++i)
+        captions_[i]->setText(translate(kContext, kCaptions[i]));
+    ShowDoseRate();
+}
+
+void TGammaCalibrationForm::changeEvent(QEvent* event)
+{
+    // The choices are filled each time the tools open; the fixed captions follow here.
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QDialog::changeEvent(event);
 }
 
 void TGammaCalibrationForm::DrawFirstPeakRoi()

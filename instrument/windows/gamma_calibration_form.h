@@ -99,7 +99,11 @@ public Q_SLOTS:
     // Every way of closing locks the calibrations again.
     void done(int result) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
     void FillPeakListBox();
     void ShowPeakResults();
     void DrawFirstPeakRoi();
@@ -121,4 +125,5 @@ private:
     bool folderReady_ = false;
     int shownPeak_ = -1;
     TEfficiencyForm* efficiencyForm_ = nullptr;
+    QLabel* captions_[5] = {};
 };

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -38,10 +39,10 @@ void TInstrumentComboBox::hidePopup()
 TfrmInstrumentList::TfrmInstrumentList(TInstrumentList& list, QWidget* parent)
     : QWidget(parent), list_(list), model_(new TInstrumentListModel(list, this)),
       cbbInstruments(new TInstrumentComboBox(list_, this)), pm1(new QMenu(this)),
-      Scan1(new QAction(translate(kContext, "Scan for local devices"), this)),
-      StealChosenDevice1(new QAction(translate(kContext, "Steal chosen device"), this)),
-      Hideremotedevices1(new QAction(translate(kContext, "Hide remote devices"), this))
+      Scan1(new QAction(this)), StealChosenDevice1(new QAction(this)),
+      Hideremotedevices1(new QAction(this))
 {
+    translateTexts();
     setObjectName(QStringLiteral("frmInstrumentList"));
     cbbInstruments->setObjectName(QStringLiteral("cbbInstruments"));
     cbbInstruments->setMaxVisibleItems(kVisibleRows);
@@ -75,6 +76,23 @@ TfrmInstrumentList::TfrmInstrumentList(TInstrumentList& list, QWidget* parent)
             [this](int index) { list_.selectEntry(index); });
     connect(&list_, &TInstrumentList::comboChanged, this, &TfrmInstrumentList::showModel);
     showModel();
+}
+
+void TfrmInstrumentList::translateTexts()
+{
+    Scan1->setText(translate(kContext, "Scan for local devices"));
+    StealChosenDevice1->setText(translate(kContext, "Steal chosen device"));
+    Hideremotedevices1->setText(translate(kContext, "Hide remote devices"));
+    list_.translateHint();
+}
+
+void TfrmInstrumentList::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        translateTexts();
+        showModel();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TfrmInstrumentList::showModel()

@@ -39,7 +39,11 @@ public:
     QComboBox* combo() const { return cbbInstruments; }
     QMenu* menu() const { return pm1; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
     void showModel();
     void showMenu(const QPoint& globalPosition);
     void withWaitCursor(void (TInstrumentList::*step)());

@@ -12,6 +12,7 @@
 #include "instrument/value_tree.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -88,7 +89,7 @@ TRecentValues::TRecentValues(TInstrumentOperations& operations, QWidget* parent)
     sgValues->verticalHeader()->setVisible(false);
     for (int column = 0; column < kValueGridHiddenColumns; ++column)
         sgValues->setColumnHidden(column, true);
-    acExport = new QAction(translate(kContext, "Export"), sgValues);
+    acExport = new QAction(sgValues);
     acExport->setObjectName(QStringLiteral("acExport"));
     sgValues->addAction(acExport);
     sgValues->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -97,9 +98,9 @@ TRecentValues::TRecentValues(TInstrumentOperations& operations, QWidget* parent)
     layout->addWidget(splitter, 1);
 
     auto* buttons = new QHBoxLayout();
-    btnScan = new QPushButton(translate(kContext, "Scan"), this);
+    btnScan = new QPushButton(this);
     btnScan->setObjectName(QStringLiteral("btnScan"));
-    btnUpdate = new QPushButton(translate(kContext, "Update"), this);
+    btnUpdate = new QPushButton(this);
     btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     buttons->addStretch();
     buttons->addWidget(btnScan);
@@ -108,6 +109,7 @@ TRecentValues::TRecentValues(TInstrumentOperations& operations, QWidget* parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(StatusBar1);
+    translateTexts();
 
     // The buttons rest while any instrument operation runs (the steps' own included), so that no
     // step starts inside another operation's event pumping.
@@ -125,6 +127,22 @@ TRecentValues::TRecentValues(TInstrumentOperations& operations, QWidget* parent)
     connect(TreeView1, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item) { TreeView1CheckStateChanged(item); });
     fillGrid();
+}
+
+void TRecentValues::translateTexts()
+{
+    acExport->setText(translate(kContext, "Export"));
+    btnScan->setText(translate(kContext, "Scan"));
+    btnUpdate->setText(translate(kContext, "Update"));
+}
+
+void TRecentValues::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        translateTexts();
+        fillGrid(); // its column titles
+    }
+    QWidget::changeEvent(event);
 }
 
 void TRecentValues::setInstrument(const QString& id, const QString& name,

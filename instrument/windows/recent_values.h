@@ -72,7 +72,11 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     QAction* acExport = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
     std::uint8_t execute(const TInstrumentAction& step, QObject* Sender);
     std::uint8_t scanStep(const TInstrumentSession& session);
     std::uint8_t updateStep(const TInstrumentSession& session);

@@ -8,6 +8,7 @@
 #include "instrument/windows/users_create_dialog.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -27,42 +28,24 @@ TusersManager::TusersManager(TCommandExchange& exchange, const QString& deviceId
                              std::uint32_t language, std::uint8_t byteOrder, QWidget* parent)
     : QDialog(parent), exchange_(exchange), deviceID_(deviceId), users_(language, byteOrder),
       clstUsers(new QListWidget(this)), lblUserCount(new QLabel(this)),
-      sbHints(new QStatusBar(this)), acAll(new QAction(translate(kContext, "All"), this)),
-      acNone(new QAction(translate(kContext, "None"), this)),
-      acCreate(new QAction(translate(kContext, "Create"), this)),
-      acDelete(new QAction(translate(kContext, "Delete"), this)),
-      acReset(new QAction(translate(kContext, "Reset"), this)),
-      acDisable(new QAction(translate(kContext, "Disable"), this))
+      sbHints(new QStatusBar(this)), acAll(new QAction(this)), acNone(new QAction(this)),
+      acCreate(new QAction(this)), acDelete(new QAction(this)), acReset(new QAction(this)),
+      acDisable(new QAction(this))
 {
     setObjectName(QStringLiteral("usersManager"));
-    setWindowTitle(translate(kContext, "UsersManager"));
     clstUsers->setObjectName(QStringLiteral("clstUsers"));
     lblUserCount->setObjectName(QStringLiteral("lblUserCount"));
     sbHints->setObjectName(QStringLiteral("sbHints"));
     sbHints->setSizeGripEnabled(false);
 
-    const struct
-    {
-        QAction* action;
-        const char* name;
-        const char* hint;
-    } actions[] = {
-        {acAll, "acAll", "Select all users"},
-        {acNone, "acNone", "Deselect all users"},
-        {acCreate, "acCreate", "Create a new user"},
-        {acDelete, "acDelete", "Delete selected users"},
-        {acReset, "acReset", "Reset User Login attempts, by recreating it."},
-        {acDisable, "acDisable", "Disable passwort security."},
-    };
     auto* buttons = new QHBoxLayout;
-    for (const auto& entry : actions) {
+    for (const TActionText& entry : actionTexts()) {
         entry.action->setObjectName(QString::fromLatin1(entry.name));
-        entry.action->setStatusTip(translate(kContext, entry.hint));
-        entry.action->setToolTip(translate(kContext, entry.hint));
         auto* button = new QToolButton(this);
         button->setDefaultAction(entry.action);
         buttons->addWidget(button);
     }
+    translateTexts();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(clstUsers);
     layout->addWidget(lblUserCount);
@@ -90,6 +73,35 @@ int TusersManager::exec()
 {
     loadUsers();
     return QDialog::exec();
+}
+
+std::vector<TusersManager::TActionText> TusersManager::actionTexts() const
+{
+    return {
+        {acAll, "acAll", "All", "Select all users"},
+        {acNone, "acNone", "None", "Deselect all users"},
+        {acCreate, "acCreate", "Create", "Create a new user"},
+        {acDelete, "acDelete", "Delete", "Delete selected users"},
+        {acReset, "acReset", "Reset", "Reset User Login attempts, by recreating it."},
+        {acDisable, "acDisable", "Disable", "Disable passwort security."},
+    };
+}
+
+void TusersManager::translateTexts()
+{
+    setWindowTitle(translate(kContext, "UsersManager"));
+    for (const TActionText& entry : actionTexts()) {
+        entry.action->setText(translate(kContext, entry.text));
+        entry.action->setStatusTip(translate(kContext, entry.hint));
+        entry.action->setToolTip(translate(kContext, entry.hint));
+    }
+}
+
+void TusersManager::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QDialog::changeEvent(event);
 }
 
 void TusersManager::loadUsers()

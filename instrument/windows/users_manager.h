@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -33,7 +34,19 @@ public:
     const TUsersTable& users() const { return users_; }
     QString deviceId() const { return deviceID_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    struct TActionText
+    {
+        QAction* action;
+        const char* name;
+        const char* text;
+        const char* hint;
+    };
+    std::vector<TActionText> actionTexts() const;
+    void translateTexts();
     void loadUsers();
     void fillList();
     void updateActions();

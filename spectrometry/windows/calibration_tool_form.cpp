@@ -5,6 +5,7 @@
 #include "spectrometry/windows/calibration_views.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -71,20 +72,17 @@ private:
 };
 
 TCalibrationToolForm::TCalibrationToolForm(QWidget* parent)
-    : QDialog(parent),
-      OpenSpectrumButton(new QPushButton(translate(kContext, "Open spectrum..."), this)),
+    : QDialog(parent), OpenSpectrumButton(new QPushButton(this)),
       RoiShiftLeftButton(new QPushButton(QStringLiteral("<"), this)),
       RoiShiftRightButton(new QPushButton(QStringLiteral(">"), this)),
       SmallerRoiButton(new QPushButton(QStringLiteral("><"), this)),
       BiggerRoiButton(new QPushButton(QStringLiteral("<>"), this)),
-      OpenLibButton(new QPushButton(translate(kContext, "Library..."), this)),
-      ClearCalPointsButton(new QPushButton(translate(kContext, "Clear"), this)),
-      ApplyButton(new QPushButton(translate(kContext, "OK"), this)),
-      PeakPositionEdit(new QLineEdit(this)), PeakWidthEdit(new QLineEdit(this)),
-      FWHMEdit(new QLineEdit(this)), LibListBox(new QListWidget(this)),
+      OpenLibButton(new QPushButton(this)), ClearCalPointsButton(new QPushButton(this)),
+      ApplyButton(new QPushButton(this)), PeakPositionEdit(new QLineEdit(this)),
+      PeakWidthEdit(new QLineEdit(this)), FWHMEdit(new QLineEdit(this)),
+      LibListBox(new QListWidget(this)),
       CalPointsStringGrid(new QTableWidget(0, kGridColumns, this)),
-      ResultsMemo(new QPlainTextEdit(this)),
-      LinLogCheckBox(new QCheckBox(translate(kContext, "lin/log"), this))
+      ResultsMemo(new QPlainTextEdit(this)), LinLogCheckBox(new QCheckBox(this))
 {
     SpectrumPaintBox = new TCalibrationPaintBox(
         [this](QPainter& painter, const QRect& rect) {
@@ -125,12 +123,6 @@ TCalibrationToolForm::TCalibrationToolForm(QWidget* parent)
         edit->setReadOnly(true);
     ResultsMemo->setReadOnly(true);
     ResultsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LibListBox->setToolTip(translate(kContext, "Double click to add calibration point"));
-    CalPointsStringGrid->setToolTip(
-        translate(kContext, "Double click to remove calibration point"));
-    CalPointsStringGrid->setHorizontalHeaderLabels(
-        {translate(kContext, "Name"), translate(kContext, "Energy"),
-         translate(kContext, "Position"), translate(kContext, "Sigma")});
     CalPointsStringGrid->verticalHeader()->hide();
     // Positions and widths are shown with all their digits: columns as wide as their texts.
     CalPointsStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -144,15 +136,15 @@ TCalibrationToolForm::TCalibrationToolForm(QWidget* parent)
          {RoiShiftLeftButton, RoiShiftRightButton, SmallerRoiButton, BiggerRoiButton})
         roiButtons->addWidget(button);
     roiButtons->addWidget(LinLogCheckBox);
-    auto* peakEdits = new QFormLayout;
-    peakEdits->addRow(translate(kContext, "Position (Channel)"), PeakPositionEdit);
-    peakEdits->addRow(translate(kContext, "Sigma (Channels)"), PeakWidthEdit);
-    peakEdits->addRow(translate(kContext, "FWHM [%]"), FWHMEdit);
+    peakEdits_ = new QFormLayout;
+    for (QLineEdit* edit : {PeakPositionEdit, PeakWidthEdit, FWHMEdit})
+        peakEdits_->addRow(new QLabel(this), edit);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(translate(kContext, "Spectrum view contol"), this));
+    viewCaption_ = new QLabel(this);
+    left->addWidget(viewCaption_);
     left->addLayout(roiButtons);
     left->addWidget(PeakPaintBox, 1);
-    left->addLayout(peakEdits);
+    left->addLayout(peakEdits_);
     left->addWidget(OpenSpectrumButton);
     auto* middle = new QVBoxLayout;
     middle->addWidget(OpenLibButton);
@@ -204,8 +196,38 @@ TCalibrationToolForm::TCalibrationToolForm(QWidget* parent)
             &TCalibrationToolForm::ClearCalPointsButtonClick);
     connect(LinLogCheckBox, &QCheckBox::clicked, SpectrumPaintBox, qOverload<>(&QWidget::update));
     connect(ApplyButton, &QPushButton::clicked, this, &QDialog::accept);
+    translateTexts();
     ShowRegion();
     ShowPoints();
+}
+
+void TCalibrationToolForm::translateTexts()
+{
+    OpenSpectrumButton->setText(translate(kContext, "Open spectrum..."));
+    OpenLibButton->setText(translate(kContext, "Library..."));
+    ClearCalPointsButton->setText(translate(kContext, "Clear"));
+    ApplyButton->setText(translate(kContext, "OK"));
+    LinLogCheckBox->setText(translate(kContext, "lin/log"));
+    LibListBox->setToolTip(translate(kContext, "Double click to add calibration point"));
+    CalPointsStringGrid->setToolTip(
+        translate(kContext, "Double click to remove calibration point"));
+    CalPointsStringGrid->setHorizontalHeaderLabels(
+        {translate(kContext, "Name"), translate(kContext, "Energy"),
+         translate(kContext, "Position"), translate(kContext, "Sigma")});
+    const std::pair<QLineEdit*, const char*> rows[] = {{PeakPositionEdit, "Position (Channel)"},
+                                                       {PeakWidthEdit, "Sigma (Channels)"},
+                                                       {FWHMEdit, "FWHM [%]"}};
+    for (const auto& [edit, caption] : rows)
+        static_cast<QLabel*>(peakEdits_->labelForField(edit))
+            ->setText(translate(kContext, caption));
+    viewCaption_->setText(translate(kContext, "Spectrum view contol"));
+}
+
+void TCalibrationToolForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QDialog::changeEvent(event);
 }
 
 bool TCalibrationToolForm::Calibrate(const TCalSpectrum& ThisSpectrum, std::uint8_t CoeffSet,

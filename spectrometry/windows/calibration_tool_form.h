@@ -11,6 +11,8 @@
 #include <QDialog>
 
 class QCheckBox;
+class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -34,7 +36,11 @@ public:
 
     const TCalibrationTool& tool() const { return tool_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
     void OpenSpectrumButtonClick();
     void SpectrumPaintBoxMouseDown(Qt::MouseButton button, int x);
     void OpenLibButtonClick();
@@ -50,6 +56,8 @@ private:
     TCalibrationTool tool_;
 
     TCalibrationPaintBox* SpectrumPaintBox;
+    QFormLayout* peakEdits_ = nullptr;
+    QLabel* viewCaption_ = nullptr;
     TCalibrationPaintBox* PeakPaintBox;
     TCalibrationPaintBox* RegressionPaintBox;
     QPushButton* OpenSpectrumButton;

@@ -100,15 +100,12 @@ TEfficiencyForm::TEfficiencyForm(QWidget* parent)
       B1Edit(new QLineEdit(this)), mEdit(new QLineEdit(QStringLiteral("0"), this)),
       EcutEdit(new QLineEdit(QStringLiteral("150"), this)),
       CalPointStringGrid(new QTableWidget(1, kCalPointColumns, this)),
-      AddButton(new QPushButton(translate(kContext, "Peaks"), this)),
-      SaveButton(new QPushButton(translate(kContext, "Save"), this)),
-      OpenButton(new QPushButton(translate(kContext, "Open"), this)),
-      CalibrateButton(new QPushButton(translate(kContext, "Calibrate"), this)),
-      OKButton(new QPushButton(translate(kContext, "OK"), this))
+      AddButton(new QPushButton(this)), SaveButton(new QPushButton(this)),
+      OpenButton(new QPushButton(this)), CalibrateButton(new QPushButton(this)),
+      OKButton(new QPushButton(this))
 {
     CurvePaintBox = new TEfficiencyCurveBox(RCal, CalPoints, CursorInfoEdit, this);
     setObjectName(QStringLiteral("EfficiencyForm"));
-    setWindowTitle(translate(kContext, "Efficiency Calibration"));
     const std::pair<QWidget*, const char*> names[] = {{CurvePaintBox, "CurvePaintBox"},
                                                       {CursorInfoEdit, "CursorInfoEdit"},
                                                       {A1Edit, "A1Edit"},
@@ -124,20 +121,13 @@ TEfficiencyForm::TEfficiencyForm(QWidget* parent)
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
     CursorInfoEdit->setReadOnly(true);
-    AddButton->setToolTip(translate(kContext, "Add/Remove peaks from calibration table"));
-    SaveButton->setToolTip(translate(kContext, "Save this calibration on hard disk"));
-    OpenButton->setToolTip(translate(kContext, "Open an existing efficiency calibration"));
-    CalibrateButton->setToolTip(translate(kContext, "Calculate calibration parameters"));
     CalPointStringGrid->verticalHeader()->hide();
     CalPointStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     EditPeakList = [this](TTOVRPeakList& list) { return GetPeakList(list, this); };
 
-    auto* parameters = new QFormLayout;
-    parameters->addRow(translate(kContext, "Cursor"), CursorInfoEdit);
-    parameters->addRow(translate(kContext, "Parameter A"), A1Edit);
-    parameters->addRow(translate(kContext, "Parameter B"), B1Edit);
-    parameters->addRow(translate(kContext, "Gain < cut point"), mEdit);
-    parameters->addRow(translate(kContext, "E cut point"), EcutEdit);
+    parameters_ = new QFormLayout;
+    for (QLineEdit* edit : {CursorInfoEdit, A1Edit, B1Edit, mEdit, EcutEdit})
+        parameters_->addRow(new QLabel(this), edit);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {AddButton, OpenButton, SaveButton, CalibrateButton})
         buttons->addWidget(button);
@@ -145,7 +135,7 @@ TEfficiencyForm::TEfficiencyForm(QWidget* parent)
     buttons->addWidget(OKButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CurvePaintBox, 1);
-    layout->addLayout(parameters);
+    layout->addLayout(parameters_);
     layout->addWidget(CalPointStringGrid);
     layout->addLayout(buttons);
 
@@ -160,6 +150,38 @@ TEfficiencyForm::TEfficiencyForm(QWidget* parent)
     connect(OpenButton, &QPushButton::clicked, this, &TEfficiencyForm::OpenButtonClick);
     connect(SaveButton, &QPushButton::clicked, this, &TEfficiencyForm::SaveButtonClick);
     connect(OKButton, &QPushButton::clicked, this, &TEfficiencyForm::OKButtonClick);
+    translateTexts();
+}
+
+void TEfficiencyForm::translateTexts()
+{
+    setWindowTitle(translate(kContext, "Efficiency Calibration"));
+    AddButton->setText(translate(kContext, "Peaks"));
+    SaveButton->setText(translate(kContext, "Save"));
+    OpenButton->setText(translate(kContext, "Open"));
+    CalibrateButton->setText(translate(kContext, "Calibrate"));
+    OKButton->setText(translate(kContext, "OK"));
+    AddButton->setToolTip(translate(kContext, "Add/Remove peaks from calibration table"));
+    SaveButton->setToolTip(translate(kContext, "Save this calibration on hard disk"));
+    OpenButton->setToolTip(translate(kContext, "Open an existing efficiency calibration"));
+    CalibrateButton->setToolTip(translate(kContext, "Calculate calibration parameters"));
+    const std::pair<QLineEdit*, const char*> rows[] = {{CursorInfoEdit, "Cursor"},
+                                                       {A1Edit, "Parameter A"},
+                                                       {B1Edit, "Parameter B"},
+                                                       {mEdit, "Gain < cut point"},
+                                                       {EcutEdit, "E cut point"}};
+    for (const auto& [edit, caption] : rows)
+        static_cast<QLabel*>(parameters_->labelForField(edit))
+            ->setText(translate(kContext, caption));
+    const TCalPointRow header = CalPointGridHeader();
+    CalPointStringGrid->setHorizontalHeaderLabels(QStringList(header.begin(), header.end()));
+}
+
+void TEfficiencyForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateTexts();
+    QDialog::changeEvent(event);
 }
 
 bool TEfficiencyForm::GetEfficiencyCurveFromSpectrum(const TTOVRPeakList& ThisPeakList,

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <functional>
 
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -38,7 +39,11 @@ public:
     // unless a test installs another.
     std::function<bool(TTOVRPeakList&)> EditPeakList;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void translateTexts();
     void ShowParameters();
     void ShowCalPoints();
     void ReadCalPointGrid();
@@ -55,6 +60,7 @@ private:
     TCalPointList CalPoints;
 
     TEfficiencyCurveBox* CurvePaintBox;
+    QFormLayout* parameters_ = nullptr;
     QLineEdit* CursorInfoEdit;
     QLineEdit* A1Edit;
     QLineEdit* B1Edit;

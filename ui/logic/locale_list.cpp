@@ -1,5 +1,6 @@
 #include "ui/logic/locale_list.h"
 
+#include "core/i18n/qt_translations.h"
 #include "core/text/format.h"
 #include "core/text/locale_format_settings.h"
 
@@ -41,7 +42,7 @@ std::vector<TLocaleInfo> BuildLocaleList(const QLocale& userDefault, const QList
 const std::vector<TLocaleInfo>& LocaleList()
 {
     static const std::vector<TLocaleInfo> list = BuildLocaleList(
-        QLocale(),
+        UserDefaultLocale(),
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory));
     return list;
 }

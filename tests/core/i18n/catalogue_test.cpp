@@ -4,6 +4,8 @@
 #include "core/i18n/translate.h"
 #include "tests/core/text/qstring_printer.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -93,6 +95,48 @@ TEST_F(CatalogueTest, CatalogueFromTheToolSwitchesTextsByCulture)
         localizer.SetCatalogueFile(dir_.filePath("missing.i18n")).startsWith("Cannot open"));
     EXPECT_TRUE(localizer.Cultures().isEmpty());
     EXPECT_EQ(translate("*", "Open"), "Open");
+}
+
+namespace {
+
+// Counts the language-change events the application receives.
+class LanguageChangeCounter : public QObject
+{
+public:
+    LanguageChangeCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(CatalogueTest, ACultureChangeTellsTheWindowsAndSwitchesQtsTexts)
+{
+    const QString file = dir_.filePath("languages_kWmRxT.i18n");
+    ASSERT_EQ(makeCatalogue({kList}, file), 0);
+    TDMLocalizer localizer;
+    ASSERT_EQ(localizer.SetCatalogueFile(file), "");
+    LanguageChangeCounter changes;
+
+    ASSERT_TRUE(localizer.SetCurrentCulture("de-DE"));
+    EXPECT_GE(changes.count, 1);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QLocale().dayName(1), "Montag");
+
+    // The culture already current: nothing to re-translate.
+    changes.count = 0;
+    ASSERT_TRUE(localizer.SetCurrentCulture("de-DE"));
+    EXPECT_EQ(changes.count, 0);
+
+    ASSERT_TRUE(localizer.SetCurrentCulture("en-US"));
+    EXPECT_GE(changes.count, 1);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    EXPECT_EQ(QLocale().dayName(1), "Monday");
 }
 
 TEST_F(CatalogueTest, ToolJoinsOneListPerCulture)

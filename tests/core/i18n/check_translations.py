@@ -3,7 +3,8 @@
 
   check_translations.py <source folder> <de-DE list>
 
-The texts are collected from the source: the literal text of each translate() call, and the
+The texts are collected from the source: the literal text of each call of translate() or of one
+of the helpers that pass their text on to it (WRAPPERS below), and the
 translatable fields of the tables that the program translates row by row (TABLES below). The first-run wizard's texts are German already and
 are left out, and so are texts without a letter (" (", "%"). Prints each text without an entry,
 with its file, and fails when there is one.
@@ -13,8 +14,10 @@ import os
 import re
 import sys
 
-# The translation function and the exports' wrappers of it; the last argument is the source text.
-CALLS = re.compile(r'(?<![\w.>])(?:::)?(?:translate|ExportText|TextExportText)\s*\(')
+# The translation function and the helpers that translate their one argument; the last argument is
+# the source text.
+WRAPPERS = ('translate', 'shared', 'dialogText', 'ExportText', 'TextExportText', 'WindowText')
+CALLS = re.compile(r'(?<![\w.>])(?:::)?(?:' + '|'.join(WRAPPERS) + r')\s*\(')
 # Files whose source texts are German (the settings library and its wizard).
 GERMAN_SOURCES = ('core/settings/',)
 # Tables translated row by row: file, table name, translatable field positions (None: the whole
