@@ -6,6 +6,7 @@
 #include "core/text/format_settings.h"
 #include "diagram/diagram_layout.h"
 #include "diagram/diagram_scales.h"
+#include "diagram/diagram_value_axis.h"
 #include "evaluation/result_uncertainty.h"
 
 #include <QImage>
@@ -119,6 +120,7 @@ private:
 
     TDiagramMapLink* mapLink_ = nullptr;
     std::optional<QSize> lastDrawn_;
+    TValueAxisPictures axisPictures_;
 };
 
 // The two labels of a time mark: the date (short date format) and the time (long time format)
