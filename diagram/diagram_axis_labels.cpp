@@ -18,6 +18,14 @@ bool neighboursDiffer(const std::vector<QString>& texts)
     return std::adjacent_find(texts.begin(), texts.end()) == texts.end();
 }
 
+qsizetype longest(const std::vector<QString>& texts)
+{
+    qsizetype length = 0;
+    for (const QString& text : texts)
+        length = std::max(length, text.size());
+    return length;
+}
+
 } // namespace
 
 std::vector<QString> ValueMarkLabels(const std::vector<double>& marks, double step,
@@ -28,12 +36,25 @@ std::vector<QString> ValueMarkLabels(const std::vector<double>& marks, double st
         if (std::fabs(v) < std::fabs(step) * kZeroFraction)
             v = 0;
     }
-    std::vector<QString> texts(values.size());
-    for (int digits = kLeastDigits; digits <= kMostDigits; ++digits) {
+    const auto format = [&](int digits) {
+        std::vector<QString> texts(values.size());
         std::transform(values.begin(), values.end(), texts.begin(),
                        [&](double v) { return FloatToStrF(v, ffGeneral, digits, 0, settings); });
-        if (neighboursDiffer(texts))
-            break;
+        return texts;
+    };
+    int digits = kLeastDigits;
+    std::vector<QString> texts = format(digits);
+    while (!neighboursDiffer(texts) && digits < kMostDigits)
+        texts = format(++digits);
+    // Large numbers that needed more digits read shorter written out (417010, not 4.1701E5).
+    double largest = 0;
+    for (const double v : values)
+        largest = std::max(largest, std::fabs(v));
+    const int whole = largest >= 1 ? static_cast<int>(std::floor(std::log10(largest))) + 1 : 0;
+    if (digits > kLeastDigits && whole > digits && whole <= kMostDigits) {
+        std::vector<QString> written = format(whole);
+        if (longest(written) < longest(texts))
+            texts = std::move(written);
     }
     return texts;
 }
