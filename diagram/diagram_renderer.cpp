@@ -7,6 +7,7 @@
 #include "diagram/diagram_stroke.h"
 #include "diagram/diagram_text.h"
 #include "diagram/diagram_track.h"
+#include "diagram/diagram_value_axis.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -42,17 +43,6 @@ void setPen(QPainter& painter, std::int32_t bgr, int width)
     QPen pen(ColorFromBgr(bgr));
     pen.setWidth(width);
     painter.setPen(pen);
-}
-
-// The y of `v` on a value axis; false when it cannot be placed.
-bool markY(double v, const TScaleDefinition& scale, const TDiagramLayout& layout, int& y)
-{
-    const double offset =
-        (v - scale.LowerLimit) * layout.PlotHeight / std::fabs(scale.UpperLimit - scale.LowerLimit);
-    if (!std::isfinite(offset) || std::fabs(offset) > kMaxDiagramPixel)
-        return false;
-    y = layout.axisY - static_cast<int>(Round(offset));
-    return true;
 }
 
 } // namespace
@@ -205,28 +195,19 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (!isVisible(i))
             continue;
-        const TTrack* track = tracks[i].get();
         const TTrackView& view = state.views[i];
-        const TAxisPlacement& axis = layout.axes[axisIndex++];
-        setPen(painter, track->Style.LineColor, S(3));
-        painter.drawLine(axis.x, layout.plotTop, axis.x, layout.axisY);
-        TextOutRotated(painter, axis.labelX, rect.top + text.width(view.TrackUnit) + S(5),
-                       view.TrackUnit);
-        TextOutRotated(painter, axis.labelX,
-                       rect.top + layout.TopMargin + layout.PlotHeight + layout.BottomMargin - S(7),
-                       view.TrackValue);
-        const TScaleDefinition scale =
-            GetScaleDivision(view.ScaleMinimum, view.ScaleMaximum, layout.SubDivs, true);
-        setPen(painter, track->Style.LineColor, S(1));
-        const int tick = axis.right ? S(8) : -S(8);
-        for (const double v : ScaleMarks(scale)) {
-            int y = 0;
-            if (!markY(v, scale, layout, y))
-                continue;
-            painter.drawLine(axis.x, y, axis.x + tick, y);
-            const QString label = FloatToStrF(v, ffGeneral, 3, 0, state.FormatSettings);
-            TextOutRotated(painter, axis.labelX, y + text.width(label) / 2, label);
-        }
+        const TAxisPlacement& placement = layout.axes[axisIndex++];
+        const TValueAxisInput input{
+            placement,
+            GetScaleDivision(view.ScaleMinimum, view.ScaleMaximum, layout.SubDivs, true),
+            view.TrackUnit,
+            view.TrackValue,
+            tracks[i]->Style.LineColor,
+            state.BackgroundColor};
+        DrawValueAxis(
+            painter,
+            LayOutValueAxis(input, layout, rect, text.font, painter.device(), state.FormatSettings),
+            placement.x);
     }
 
     // Reference scale and value grid.
@@ -245,7 +226,7 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
         setPen(painter, dark ? kGrey : kSilver, 1);
         for (const double v : ScaleMarks(*reference)) {
             int y = 0;
-            if (markY(v, *reference, layout, y))
+            if (ValueMarkY(v, *reference, layout, y))
                 painter.drawLine(layout.plotLeft, y, layout.plotRight, y);
         }
     }

@@ -7,6 +7,7 @@
 #include "diagram/diagram_layout.h"
 #include "diagram/diagram_scales.h"
 #include "diagram/diagram_track.h"
+#include "diagram/diagram_value_axis.h"
 #include "evaluation/result_uncertainty.h"
 
 #include <QImage>
