@@ -59,8 +59,12 @@ void widenByValue(Extent& extent, const TTrackValue& value, std::uint8_t lineSty
         extent.widen(r.MeanValue - bar);
         extent.widen(r.MeanValue + bar);
     } else if (lineStyle == kLineStyleMinMax) {
-        extent.widen(r.Minimum);
-        extent.widen(r.Maximum);
+        // A minimum or maximum that could not be computed is drawn as a gap, so its stored
+        // stand-in must not stretch the scale either.
+        if ((value.NotComputed & kNotComputedMinimum) == 0)
+            extent.widen(r.Minimum);
+        if ((value.NotComputed & kNotComputedMaximum) == 0)
+            extent.widen(r.Maximum);
     }
 }
 

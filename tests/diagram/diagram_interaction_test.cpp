@@ -278,6 +278,43 @@ TEST(DiagramInteraction, AutoScalingCoversWhatTheTrackDrawsInTheShownRange)
     }
 }
 
+TEST(DiagramInteraction, AMinimumOrMaximumNotComputedLeavesTheScaleAlone)
+{
+    // The reader stores -5 for a result that could not be computed; the diagram draws a gap.
+    struct Case
+    {
+        const char* name;
+        double minimum, maximum; // of the second value
+        std::uint8_t notComputed;
+        double low, high;
+    };
+    const Case cases[] = {
+        {"both computed", -5, 35, 0, -5, 35},
+        {"minimum not computed", -5, 35, kNotComputedMinimum, 15, 35},
+        {"maximum not computed", 18, -5, kNotComputedMaximum, 15, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiagramFixture f;
+        TrackSpec spec;
+        spec.lineStyle = kLineStyleMinMax;
+        TTrack& track = f.addTrack(spec);
+        track.Style.AutoScale = true;
+        DiagramFixture::addValue(track, kStart + 10 * kMinute, 20);
+        track.Values.back().Result.Minimum = 15;
+        track.Values.back().Result.Maximum = 30;
+        DiagramFixture::addValue(track, kStart + 20 * kMinute, 22);
+        track.Values.back().Result.Minimum = c.minimum;
+        track.Values.back().Result.Maximum = c.maximum;
+        track.Values.back().NotComputed = c.notComputed;
+        f.finish();
+        TDiagramInteraction interaction(f.renderer.state);
+        interaction.ApplyRange(kStart, kStart + 60 * kMinute);
+        EXPECT_DOUBLE_EQ(f.renderer.state.views[0].ScaleMinimum, c.low);
+        EXPECT_DOUBLE_EQ(f.renderer.state.views[0].ScaleMaximum, c.high);
+    }
+}
+
 TEST(DiagramInteraction, AValueBelowADetectionLimitAloneInTheRangeIsDrawnOnThePlot)
 {
     DiagramFixture f;
