@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kSingleMax = std::numeric_limits<float>::max();
+constexpr double kSingleMax = static_cast<double>(std::numeric_limits<float>::max());
 constexpr double kDoubleMax = std::numeric_limits<double>::max();
 
 constexpr std::uint8_t kDisableAutoAlertReset = 1;

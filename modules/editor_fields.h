@@ -26,6 +26,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -71,6 +72,11 @@ public:
     // A number in the field's format (Real) or in decimal (Integer, Spin), in the regional
     // format; later reads give `value` back as long as the text stays as shown.
     void OpenNumber(const QString& control, double value);
+    // The blocks store most numbers in single precision.
+    template <std::same_as<float> Single> void OpenNumber(const QString& control, Single value)
+    {
+        OpenNumber(control, static_cast<double>(value));
+    }
     void OpenCheck(const QString& control, bool checked);
     void OpenChoice(const QString& control, const QStringList& items, int selected);
     void OpenOutput(const QString& control, TOutputChoice choice);

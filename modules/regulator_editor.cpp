@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kSingleMax = std::numeric_limits<float>::max();
+constexpr double kSingleMax = static_cast<double>(std::numeric_limits<float>::max());
 constexpr std::uint8_t kLastMode = 2;
 constexpr std::uint8_t kLastTransferFunction = 3;
 constexpr std::uint8_t kLastRegulatorType = 1;

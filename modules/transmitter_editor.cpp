@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr double kSingleMax = std::numeric_limits<float>::max();
+constexpr double kSingleMax = static_cast<double>(std::numeric_limits<float>::max());
 // The limits are shown with six decimals; OK gives back the stored value while the text stays.
 constexpr TFloatFormat kLimitFormat = ffFixed;
 constexpr int kLimitPrecision = 8;

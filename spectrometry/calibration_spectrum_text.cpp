@@ -31,7 +31,6 @@ constexpr int kAdrCheckedLines[] = {7, 8};
 constexpr int kAdrLifeTimeLine = 9;
 constexpr int kAdrChannelCountLine = 10;
 constexpr int kAdrFirstCountLine = 14;
-constexpr int kAdrRebinnedChannels = 1024;
 constexpr double kAdrRefVoltage = 4096;
 
 // The file's lines, numbered from 1; a line past the end is empty.

@@ -61,7 +61,7 @@ TNuclideLines ReadCalibrationLibrary(const QByteArray& text, const TFormatSettin
         if (!readLine(line, settings, entry))
             continue;
         std::int64_t probability = 0;
-        if (!TryRound(entry.Intensity, probability) || probability == -1 ||
+        if (!TryRound(static_cast<double>(entry.Intensity), probability) || probability == -1 ||
             probability < std::numeric_limits<std::int32_t>::min() ||
             probability > std::numeric_limits<std::int32_t>::max())
             continue;
