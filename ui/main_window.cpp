@@ -38,8 +38,7 @@ const QString kContext = QStringLiteral("TV4Main");
 // fits at the window's default width.
 const QString kToolbarContext = QStringLiteral("TV4Main.Toolbar");
 
-// The design's client size and its minimum.
-constexpr QSize kDesignSize(1099, 696);
+// The design's minimum client size.
 constexpr QSize kMinimumSize(828, 512);
 
 // The welcome page: the program's picture with 100 pixels of margin.
@@ -63,7 +62,7 @@ TV4Main::TV4Main(const TMainWindowContext& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("V4Main"));
     setMinimumSize(kMinimumSize);
-    ResizeToScreen(*this, kDesignSize);
+    ResizeToScreen(*this, DesignSize);
     workspace_.setTemporaryFolder(services_.instruments.temporaryFolder);
 
     pgcDevices = new QTabWidget(this);

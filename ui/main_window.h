@@ -27,6 +27,9 @@ class TV4Main : public QMainWindow, public TMainWindowHost
     Q_OBJECT
 
 public:
+    // The client size the window opens with where the screen has room for it.
+    static constexpr QSize DesignSize{1099, 696};
+
     // The services must outlive the window.
     explicit TV4Main(const TMainWindowContext& services, QWidget* parent = nullptr);
     ~TV4Main() override;

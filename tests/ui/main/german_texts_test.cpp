@@ -225,6 +225,8 @@ TEST_F(GermanTexts, EveryToolbarButtonFitsAtTheDefaultSize)
         setCulture(culture);
         TV4Main main(services_.context());
         main.show();
+        // The test screen is smaller than a desktop's: give the window the size it opens with.
+        main.resize(TV4Main::DesignSize);
         QCoreApplication::processEvents();
         QStringList hidden;
         for (QAction* action : main.acXToolBar->actions()) {
