@@ -184,8 +184,8 @@ void TDiagramRenderer::paint(QPainter& painter, const QRect& qrect)
             view.TrackValue,
             tracks[i]->Style.LineColor,
             state.BackgroundColor};
-        axisPictures_.draw(
-            painter, i,
+        DrawValueAxis(
+            painter,
             LayOutValueAxis(input, layout, rect, text.font, painter.device(), state.FormatSettings),
             placement.x);
     }

@@ -120,7 +120,6 @@ private:
 
     TDiagramMapLink* mapLink_ = nullptr;
     std::optional<QSize> lastDrawn_;
-    TValueAxisPictures axisPictures_;
 };
 
 // The two labels of a time mark: the date (short date format) and the time (long time format)

@@ -83,12 +83,6 @@ TValueAxis LayOutValueAxis(const TValueAxisInput& input, const TDiagramLayout& l
     const QString unit = fitted(metrics, input.unit, room.unit);
     axis.unit = {unit, labelX, column.top + metrics.horizontalAdvance(unit)};
     axis.name = {fitted(metrics, input.name, room.name), labelX, column.bottom};
-
-    const int pad = S(4);
-    axis.left = std::min({labelX, axis.tick, -axis.lineWidth}) - pad;
-    axis.right = std::max({labelX + metrics.height(), axis.tick, axis.lineWidth}) + pad;
-    axis.top = rect.top;
-    axis.bottom = rect.bottom;
     return axis;
 }
 
@@ -110,34 +104,4 @@ void DrawValueAxis(QPainter& painter, const TValueAxis& axis, int x)
         TextOutRotated(painter, x + number.x, number.y, number.text);
     }
     painter.restore();
-}
-
-void TValueAxisPictures::draw(QPainter& painter, std::size_t index, const TValueAxis& axis, int x)
-{
-    const auto* target = dynamic_cast<const QImage*>(painter.device());
-    if (target == nullptr) {
-        DrawValueAxis(painter, axis, x);
-        return;
-    }
-    if (pictures_.size() <= index)
-        pictures_.resize(index + 1);
-    Picture& picture = pictures_[index];
-    const qreal ratio = target->devicePixelRatio();
-    if (!(picture.axis == axis) || picture.image.isNull() ||
-        picture.image.devicePixelRatio() != ratio ||
-        picture.image.dotsPerMeterY() != target->dotsPerMeterY() ||
-        picture.image.dotsPerMeterX() != target->dotsPerMeterX()) {
-        const QSize size(axis.right - axis.left, axis.bottom - axis.top);
-        picture.image =
-            QImage((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        picture.image.setDevicePixelRatio(ratio);
-        picture.image.setDotsPerMeterX(target->dotsPerMeterX());
-        picture.image.setDotsPerMeterY(target->dotsPerMeterY());
-        picture.image.fill(Qt::transparent);
-        QPainter imagePainter(&picture.image);
-        imagePainter.translate(0, -axis.top);
-        DrawValueAxis(imagePainter, axis, -axis.left);
-        picture.axis = axis;
-    }
-    painter.drawImage(QPoint(x + axis.left, axis.top), picture.image);
 }

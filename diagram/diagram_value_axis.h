@@ -1,9 +1,7 @@
 #pragma once
 // One track's value axis as the diagram draws it: the axis line, a tick and a number at every
 // mark, the unit above the numbers and the track's name below them. It is laid out first (cheap:
-// texts and positions) and painted from that; TValueAxisPictures keeps the painting of each axis
-// as an image, so that a drawing in which an axis only moved sideways (another track ticked)
-// copies it instead of painting its turned texts again.
+// texts and positions) and painted from that.
 
 #include "core/text/format_settings.h"
 #include "diagram/diagram_layout.h"
@@ -11,7 +9,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QPainter>
 #include <QString>
 #include <cstdint>
@@ -29,7 +26,6 @@ struct TValueAxis
         QString text;
         int x = 0;
         int y = 0;
-        bool operator==(const Text&) const = default;
     };
 
     QFont font;
@@ -44,13 +40,6 @@ struct TValueAxis
     Text name;
     std::vector<int> tickY;
     std::vector<Text> numbers; // one per tick
-    // What the axis may paint: the diagram's height and some width around the line.
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-
-    bool operator==(const TValueAxis&) const = default;
 };
 
 // What the layout of one axis needs beside its scale.
@@ -72,21 +61,3 @@ TValueAxis LayOutValueAxis(const TValueAxisInput& input, const TDiagramLayout& l
 
 // Paints the axis with its line at `x`.
 void DrawValueAxis(QPainter& painter, const TValueAxis& axis, int x);
-
-// The pictures of the axes of one diagram, one per track of its list.
-class TValueAxisPictures
-{
-public:
-    // Draws the axis of the track at `index` with its line at `x`: into an image from the picture
-    // kept for it (painted anew when anything but its x changed), onto any other device (a
-    // printer) directly.
-    void draw(QPainter& painter, std::size_t index, const TValueAxis& axis, int x);
-
-private:
-    struct Picture
-    {
-        TValueAxis axis;
-        QImage image;
-    };
-    std::vector<Picture> pictures_;
-};
