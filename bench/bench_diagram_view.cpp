@@ -8,7 +8,7 @@
 //                        from the start of reading to the diagram painted
 //   ReadLoggerFile       the reading of that file alone
 //   TickTrack            a track ticked or unticked until the diagram is painted again
-// Goals: zoom and pan steps 40 ms, a cursor move 3 ms, loading 300 ms, a tick 30 ms.
+// Goals: zoom and pan steps 40 ms, a cursor move 3 ms, loading 300 ms, a tick 16 ms.
 // Run a Release build:  QT_QPA_PLATFORM=offscreen build/bench-release/bin/bench_diagram_view
 
 #include "bench/diagram_bench_data.h"

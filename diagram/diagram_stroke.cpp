@@ -1,5 +1,6 @@
 #include "diagram/diagram_stroke.h"
 
+#include "diagram/diagram_column_fill.h"
 #include "diagram/diagram_text.h"
 
 #include <QLine>
@@ -158,12 +159,12 @@ public:
         endPart();
         const QColor color = ColorFromBgr(style_.LineColor);
         painter.setPen(strokePen(style_.LineColor, lineWidth));
-        painter.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+        DrawLinesFilled(painter, lines_, color);
         for (const TCoordinates& mark : marks_)
             drawMark(painter, mark, lineWidth, color);
         if (!minMaxLines_.empty()) {
             painter.setPen(strokePen(style_.LineColor, std::max(lineWidth / 2, 1)));
-            painter.drawLines(minMaxLines_.data(), static_cast<int>(minMaxLines_.size()));
+            DrawLinesFilled(painter, minMaxLines_, color);
         }
     }
 

@@ -40,7 +40,6 @@ struct TValueAxis
     Text name;
     std::vector<int> tickY;
     std::vector<Text> numbers; // one per tick
-
 };
 
 // What the layout of one axis needs beside its scale.

@@ -40,6 +40,8 @@ TEST(DiagramDecimation, MergedColumnsDrawTheSamePixels)
     const Case cases[] = {
         {"noise", kLineStyleLine, 1, 20000, 1,
          [](int, Noise& n) { return 50 + 40 * (n.next() - 0.5); }},
+        {"noise, hairline", kLineStyleLine, 0, 20000, 1,
+         [](int, Noise& n) { return 50 + 40 * (n.next() - 0.5); }},
         {"noise, wide", kLineStyleLine, 2, 20000, 1,
          [](int, Noise& n) { return 50 + 40 * (n.next() - 0.5); }},
         {"noise, min/max", kLineStyleMinMax, 1, 20000, 1,
