@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -65,14 +67,22 @@ TValueAxis LayOutValueAxis(const TValueAxisInput& input, const TDiagramLayout& l
             axis.tickY.push_back(y);
         }
     }
-    // A number is centred on its tick.
+    // A number is centred on its tick. Where a narrow range needs long numbers, a number that
+    // would run into the one below it is left out; its tick stays.
     const std::vector<QString> labels = ValueMarkLabels(marks, input.scale.SubDivision, settings);
     TAxisColumn column{rect.top + S(5), rect.bottom - S(7), rect.bottom,
                        rect.top,        !labels.empty(),    S(4)};
+    const int gap = S(4);
+    std::optional<std::pair<int, int>> lastShown; // top and bottom of the last number shown
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const int width = metrics.horizontalAdvance(labels[i]);
         const int start = axis.tickY[i] + width / 2;
-        axis.numbers.push_back({labels[i], labelX, start});
+        const bool clear =
+            !lastShown || start + gap < lastShown->first || start - width > lastShown->second + gap;
+        axis.numbers.push_back({clear ? labels[i] : QString(), labelX, start});
+        if (!clear)
+            continue;
+        lastShown = {start - width, start};
         column.marksTop = std::min(column.marksTop, start - width);
         column.marksBottom = std::max(column.marksBottom, start);
     }

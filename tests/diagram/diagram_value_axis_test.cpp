@@ -1,7 +1,10 @@
+#include "diagram/diagram_value_axis.h"
 #include "diagram_fixture.h"
 
+#include <QFontMetrics>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace diagram_test;
 
@@ -103,4 +106,52 @@ TEST(DiagramValueAxis, TheNameKeepsClearOfTheLowestNumber)
     ASSERT_LT(nameTop, withName.height()) << "no name drawn";
     ASSERT_GE(numbersBottom, 0) << "no numbers drawn";
     EXPECT_GT(nameTop - numbersBottom, 3);
+}
+
+TEST(DiagramValueAxis, NumbersThatWouldRunIntoEachOtherAreLeftOutButTheirTicksStay)
+{
+    struct Case
+    {
+        const char* name;
+        double low, high;
+        bool allShown;
+    };
+    const Case cases[] = {
+        {"a wide range shows every number", 0, 400, true},
+        {"a narrow range far from zero", -39.951172, -39.951152, false},
+    };
+    QImage image = makeImage(600, 300);
+    QFont font(testFontFamily());
+    font.setPixelSize(FontPixelHeight(9, image.logicalDpiY())); // the labels' 9 points
+    const TDiagramRect rect{0, 0, 600, 300};
+    const TDiagramLayout layout =
+        ComputeDiagramLayout(rect, QFontMetrics(font, &image).height(), image.logicalDpiY(), {0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TValueAxisInput input{layout.axes[0],
+                                    GetScaleDivision(c.low, c.high, 5, true),
+                                    QStringLiteral("C"),
+                                    QStringLiteral("Temp"),
+                                    0xFF0000,
+                                    0xFFFFFF};
+        const TValueAxis axis =
+            LayOutValueAxis(input, layout, rect, font, &image, TFormatSettings());
+        ASSERT_EQ(axis.numbers.size(), axis.tickY.size());
+        ASSERT_GE(axis.tickY.size(), 5u);
+        const QFontMetrics metrics(font, &image);
+        int shown = 0;
+        int lastTop = std::numeric_limits<int>::max();
+        for (const TValueAxis::Text& number : axis.numbers) {
+            if (number.text.isEmpty())
+                continue;
+            ++shown;
+            // Turned texts read upwards from y: each ends below where the next one starts.
+            EXPECT_LT(number.y, lastTop) << number.text.toStdString();
+            lastTop = number.y - metrics.horizontalAdvance(number.text);
+        }
+        EXPECT_GE(shown, 2);
+        if (c.allShown) {
+            EXPECT_EQ(shown, int(axis.numbers.size()));
+        }
+    }
 }
