@@ -1,11 +1,11 @@
 #include "modules/component_templates.h"
 
 #include "core/i18n/translate.h"
+#include "core/platform/replacing_file.h"
 #include "core/text/cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -39,11 +39,10 @@ bool SaveTemplateFile(const QString& fileName, const TTOVR_ModuleID& module,
                     .arg(name);
         return false;
     }
-    QSaveFile file(fileName);
-    const QByteArray bytes = StringToCp1252(ini->text());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString reason;
+    if (ReplaceFileContents(fileName, StringToCp1252(ini->text()), reason))
         return true;
-    error = shared("The template \"%1\" could not be saved: %2").arg(name, file.errorString());
+    error = shared("The template \"%1\" could not be saved: %2").arg(name, reason);
     return false;
 }
 

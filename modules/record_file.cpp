@@ -2,10 +2,10 @@
 
 #include "core/i18n/translate.h"
 #include "core/platform/dialog_service.h"
+#include "core/platform/replacing_file.h"
 #include "core/text/cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 TRecordFileError LoadRecordFile(const QString& path, int size, QByteArray& bytes)
@@ -22,12 +22,9 @@ TRecordFileError LoadRecordFile(const QString& path, int size, QByteArray& bytes
 
 TRecordFileError SaveRecordFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return TRecordFileError::CannotWrite;
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return TRecordFileError::CannotWrite;
-    return TRecordFileError::None;
+    QString reason;
+    return ReplaceFileContents(path, bytes, reason) ? TRecordFileError::None
+                                                    : TRecordFileError::CannotWrite;
 }
 
 std::optional<QString> AskRecordFileName(bool save, const QString& caption, const QString& filter,

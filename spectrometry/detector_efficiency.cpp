@@ -1,10 +1,10 @@
 #include "spectrometry/detector_efficiency.h"
 
 #include "core/i18n/translate.h"
+#include "core/platform/replacing_file.h"
 #include "core/text/format.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -73,10 +73,9 @@ std::optional<TEfficiencyCalibration> LoadEfficiencyCalibration(const QString& p
 bool SaveEfficiencyCalibration(const QString& path, const TEfficiencyCalibration& Cal,
                                QString& error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = EncodeEfficiencyCalibration(Cal);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString reason;
+    if (ReplaceFileContents(path, EncodeEfficiencyCalibration(Cal), reason))
         return true;
-    error = Format(translate(kContext, "Cannot save file %s: %s"), {path, file.errorString()});
+    error = Format(translate(kContext, "Cannot save file %s: %s"), {path, reason});
     return false;
 }

@@ -1,10 +1,10 @@
 #include "spectrometry/peak_list_file.h"
 
 #include "core/model/codec.h"
+#include "core/platform/replacing_file.h"
 #include "core/text/cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -82,11 +82,8 @@ TPeakListFileError LoadPeakListFile(const QString& path, TTOVRPeakList& list)
 
 TPeakListFileError SavePeakListFile(const QString& path, const TTOVRPeakList& list)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return TPeakListFileError::CannotWrite;
-    const QByteArray bytes = EncodePeakListFile(list);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return TPeakListFileError::CannotWrite;
-    return TPeakListFileError::None;
+    QString reason;
+    return ReplaceFileContents(path, EncodePeakListFile(list), reason)
+               ? TPeakListFileError::None
+               : TPeakListFileError::CannotWrite;
 }

@@ -73,3 +73,15 @@ bool TReplacingFile::commit(QString& reason, const std::function<void()>& before
     file_.setAutoRemove(false);
     return true;
 }
+
+bool ReplaceFileContents(const QString& target, const QByteArray& bytes, QString& reason)
+{
+    TReplacingFile file(target);
+    if (!file.open(reason))
+        return false;
+    if (file.device().write(bytes) != bytes.size()) {
+        reason = file.writeError();
+        return false;
+    }
+    return file.commit(reason);
+}

@@ -53,3 +53,7 @@ private:
     Writer writer_{*this};
     QString writeError_;
 };
+
+// Replaces `target` with `bytes` through a TReplacingFile; false with the system's reason, and the
+// target is then as it was.
+bool ReplaceFileContents(const QString& target, const QByteArray& bytes, QString& reason);

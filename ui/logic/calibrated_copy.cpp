@@ -4,12 +4,12 @@
 #include "core/model/codec.h"
 #include "core/model/decoders.h"
 #include "core/model/device_generation.h"
+#include "core/platform/replacing_file.h"
 #include "core/text/format.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -141,11 +141,9 @@ bool WriteDataFileWithComponent(const QString& sourceFile, const QString& target
     }
     copy += bytes.mid(qsizetype(at) * kRecordSize);
 
-    QSaveFile target(targetFile);
-    if (!target.open(QIODevice::WriteOnly) || target.write(copy) != copy.size() ||
-        !target.commit()) {
-        error = Format(translate(kContext, "Cannot save file %s: %s"),
-                       {targetFile, target.errorString()});
+    QString reason;
+    if (!ReplaceFileContents(targetFile, copy, reason)) {
+        error = Format(translate(kContext, "Cannot save file %s: %s"), {targetFile, reason});
         return false;
     }
     return true;

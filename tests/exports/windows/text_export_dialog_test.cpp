@@ -7,6 +7,7 @@
 #include "tests/core/text/qstring_printer.h"
 #include "tests/exports/fixture/export_fixture.h"
 #include "tests/exports/fixture/spectrum_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_dialog_service.h"
 
 #include <QDir>
@@ -16,10 +17,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace export_test;
 
@@ -151,30 +150,6 @@ TEST_F(TextExportDialogTest, OverwriteQuestion)
     EXPECT_EQ(dialog.AsciiExport(request(set)), kResultOk);
     EXPECT_TRUE(contents(path("old.txt")).startsWith("\xEF\xBB\xBF"));
 }
-
-// The system refuses writes that make a file longer than `bytes`, as a full disk does, and
-// reports them instead of stopping the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        const rlimit limit{bytes, saved_.rlim_max};
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-};
 
 TEST_F(TextExportDialogTest, AFileThatCannotBeWrittenIsNamedWithTheReason)
 {
